@@ -1,0 +1,29 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+// What the rolodex needs of the main window's name list: a list that keeps
+// its entries sorted alphabetically without regard to letter case, with a
+// set of selected entries and one current (focused) entry.
+class NameList {
+public:
+    virtual ~NameList() = default;
+
+    virtual void clear() = 0;
+    // Replaces every entry by `names` (in any order; the list sorts them).
+    virtual void setNames(QStringList names) = 0;
+    virtual int count() const = 0;
+    virtual QString entry(int index) const = 0;
+    // Index of the first entry equal to `name` (letter case counts), or -1.
+    virtual int indexOf(const QString &name) const = 0;
+
+    virtual void setSelected(int index, bool selected) = 0;
+    virtual bool isSelected(int index) const = 0;
+    virtual void clearSelection() = 0;
+    virtual QList<int> selectedIndexes() const = 0;
+
+    // The focused entry; -1 when there is none.
+    virtual int currentIndex() const = 0;
+    virtual void setCurrentIndex(int index) = 0;
+};

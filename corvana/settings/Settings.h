@@ -1,0 +1,61 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+// Corvana.ini in the program folder, read and written one key at a time.
+// Section and key names are compared without regard to letter case; a
+// missing file, section or key reads as the empty text; a value reads back
+// with NULs turned into spaces, trimmed, and at most 254 characters long.
+
+QString SettingsFilePath();
+
+QString ReadIniString(const QString &section, const QString &key);
+// Stores the value; a failure is reported in the "Error" box and the caller
+// goes on as if it had been written (the result says which it was).
+bool WriteIniString(const QString &section, const QString &key, const QString &value);
+QString CleanIniValue(const QString &text);
+
+// Values read at start-up that stay in memory for the whole run; only the
+// preferences window changes them.
+struct ProgramSettings {
+    QString DefaultFont = QStringLiteral("Arial");
+    QString DefaultSize = QStringLiteral("8");
+    QString ModemPort;
+};
+ProgramSettings &programSettings();
+
+void ReadIniSettings();
+void SaveFontSettings();
+
+QString GetLastFile();
+void SaveLastFile(const QString &path);
+
+bool IsMinimizeSet();
+void SaveMinimize(bool minimize);
+
+QString GetProgramTitle(qint16 n);
+QString GetProgramPath(qint16 n);
+// Titles of programs 0, 1, 2, ... up to the first missing or empty title.
+QStringList RegisteredProgramTitles();
+
+// A list control that shows the registered programs.
+class ProgramList {
+public:
+    virtual ~ProgramList() = default;
+    virtual void clear() = 0;
+    virtual void addItem(const QString &title) = 0;
+    virtual int count() const = 0;
+    virtual void setCurrentRow(int row) = 0;
+};
+void FillProgramList(ProgramList &list);
+
+// The Associate menu as a control array: element 0 always exists.
+class ProgramMenu {
+public:
+    virtual ~ProgramMenu() = default;
+    virtual void setCaption(int index, const QString &caption) = 0;
+    // Creates element `index` (the next one) with `caption`.
+    virtual void addElement(int index, const QString &caption) = 0;
+};
+void LoadProgramMenu(ProgramMenu &menu);

@@ -1,0 +1,92 @@
+#pragma once
+
+#include <QList>
+#include <QQueue>
+#include <QString>
+#include <optional>
+
+namespace platform {
+
+enum class MessageIcon { None, Critical, Question, Exclamation, Information };
+enum class MessageButtons { Ok, OkCancel, YesNo, YesNoCancel };
+enum class MessageAnswer { Ok, Cancel, Yes, No };
+
+// What an open-file dialog is set up with. The filter is written the
+// Windows way, "Description|pattern|Description|pattern".
+struct OpenFileRequest {
+    QString title;
+    QString initialFolder;
+    QString defaultExtension;
+    QString filter;
+    QString initialName;
+};
+
+// The modal boxes the programs show. Everything that asks the user or
+// reports a failure goes through the one installed instance, so tests can
+// answer the boxes in advance instead of blocking on them.
+class Dialogs {
+public:
+    virtual ~Dialogs() = default;
+
+    virtual MessageAnswer messageBox(const QString &text, const QString &title,
+                                     MessageIcon icon, MessageButtons buttons) = 0;
+    // The typed text, or nothing when the user cancelled.
+    virtual std::optional<QString> inputBox(const QString &prompt, const QString &title,
+                                            const QString &defaultText) = 0;
+    // The chosen path, or the empty text when the user cancelled.
+    virtual QString openFileName(const OpenFileRequest &request) = 0;
+};
+
+// The installed instance; a message box implementation on QMessageBox and
+// friends unless another one was installed.
+Dialogs &dialogs();
+// Installs `instance` (not owned) and returns the previous one; nullptr
+// goes back to the default.
+Dialogs *installDialogs(Dialogs *instance);
+
+// Shorthand for the most common box: text, title, icon, OK button.
+void showMessage(const QString &text, const QString &title, MessageIcon icon);
+
+// Keeps every box shown and answers from queues: a message box takes the
+// next queued answer (or its first button when none is queued), an input
+// box the next queued text (or cancel), a file dialog the next queued name
+// (or cancel).
+class RecordingDialogs : public Dialogs {
+public:
+    struct Box {
+        QString text;
+        QString title;
+        MessageIcon icon;
+        MessageButtons buttons;
+    };
+    struct Input {
+        QString prompt;
+        QString title;
+        QString defaultText;
+    };
+
+    RecordingDialogs();                  // installs itself
+    ~RecordingDialogs() override;        // restores the previous instance
+
+    MessageAnswer messageBox(const QString &text, const QString &title,
+                             MessageIcon icon, MessageButtons buttons) override;
+    std::optional<QString> inputBox(const QString &prompt, const QString &title,
+                                    const QString &defaultText) override;
+    QString openFileName(const OpenFileRequest &request) override;
+
+    QList<Box> boxes;
+    QList<Input> inputs;
+    QList<OpenFileRequest> fileRequests;
+
+    QQueue<MessageAnswer> answers;
+    QQueue<std::optional<QString>> inputAnswers;
+    QQueue<QString> fileAnswers;
+
+    // Forgets what was shown (the queues stay).
+    void clearShown();
+
+private:
+    Dialogs *m_previous = nullptr;
+};
+
+} // namespace platform
