@@ -18,8 +18,8 @@ public:
     QString shownFile() const { return m_file; }
     QTextBrowser *browser() const { return m_browser; }
 
-    // The one help window of the program, shown maximised-free and raised
-    // on `helpFile`. False with `error` when the file cannot be shown.
+    // Opens the program's one help window on `helpFile` and brings it to
+    // the front. False with `error` set when the file cannot be shown.
     static bool showHelp(const QString &helpFile, const QString &caption, QString *error);
     static HelpWindow *current();
 
