@@ -1,0 +1,48 @@
+#pragma once
+
+#include <QChar>
+#include <QStringView>
+
+// Allocation-free views on delimited text. FieldToolkit and the collection's
+// name index both read fields through these, so a name is cut out of a record
+// string in exactly one way.
+
+// `text` without the spaces (character 32 only) at both ends.
+inline QStringView trimSpaces(QStringView text)
+{
+    qsizetype begin = 0;
+    qsizetype end = text.size();
+    while (begin < end && text[begin] == QLatin1Char(' '))
+        ++begin;
+    while (end > begin && text[end - 1] == QLatin1Char(' '))
+        --end;
+    return text.mid(begin, end - begin);
+}
+
+// Field `n` (counted from 1) of `text` split at `delimiter`, spaces at its
+// ends removed; empty when there is no such field. A delimiter at the very
+// end of the text does not start another field.
+inline QStringView delimitedField(QStringView text, QChar delimiter, qsizetype n)
+{
+    if (n < 1)
+        return {};
+    qsizetype start = 0;
+    for (qsizetype k = 1; k < n; ++k) {
+        const qsizetype next = text.indexOf(delimiter, start);
+        if (next < 0)
+            return {};
+        start = next + 1;
+    }
+    if (start >= text.size() && n > 1)
+        return {}; // the delimiter that ended the text closes the last field
+    qsizetype end = text.indexOf(delimiter, start);
+    if (end < 0)
+        end = text.size();
+    return trimSpaces(text.mid(start, end - start));
+}
+
+// The name of a contact record string: its first field, as Delimiter gives it.
+inline QStringView recordName(QStringView record)
+{
+    return delimitedField(record, QLatin1Char('\t'), 1);
+}

@@ -1,0 +1,209 @@
+#include "corvana/records/RolodexFile.h"
+
+#include "corvana/records/TextCodec.h"
+#include "corvana/records/clsCorvana.h"
+
+#include <QSaveFile>
+
+#include <cstring>
+
+namespace {
+
+constexpr qsizetype BlockSize = 1 << 20;
+
+} // namespace
+
+RolodexLineReader::RolodexLineReader(const QString &path)
+    : m_file(path)
+{
+}
+
+bool RolodexLineReader::open()
+{
+    if (!m_file.open(QIODevice::ReadOnly)) {
+        m_failed = true;
+        return false;
+    }
+    return true;
+}
+
+// Reads the next block behind what is left of the buffer; false at the end
+// of the file or on a failure.
+bool RolodexLineReader::fill()
+{
+    if (m_atEnd || m_failed)
+        return false;
+    if (m_pos > 0) {
+        m_buffer.remove(0, m_pos);
+        m_lfAt = m_lfAt >= 0 ? m_lfAt - m_pos : -1;
+        m_noLfBefore = std::max<qsizetype>(0, m_noLfBefore - m_pos);
+        m_pos = 0;
+    }
+    const qsizetype kept = m_buffer.size();
+    m_buffer.resize(kept + BlockSize);
+    const qint64 got = m_file.read(m_buffer.data() + kept, BlockSize);
+    if (got < 0) {
+        m_buffer.truncate(kept);
+        m_failed = true;
+        return false;
+    }
+    m_buffer.truncate(kept + got);
+    if (got == 0) {
+        m_atEnd = true;
+        return false;
+    }
+    if (!m_started) {
+        m_started = true;
+        if (m_buffer.size() >= 3 && m_buffer.startsWith(Utf8Bom)) {
+            m_hadByteOrderMark = true;
+            m_pos = 3;
+            m_noLfBefore = 3;
+        }
+    }
+    return true;
+}
+
+// Index of the first CR or LF at or after `from`, or -1 when the buffer
+// holds none. A file with CR line ends has no LF at all, so where the last
+// search for LF stopped is remembered instead of searching again per line.
+qsizetype RolodexLineReader::findLineEnd(qsizetype from)
+{
+    const char *data = m_buffer.constData();
+    const qsizetype size = m_buffer.size();
+    if (m_lfAt < from) {
+        m_lfAt = -1;
+        const qsizetype start = std::max(from, m_noLfBefore);
+        if (start < size) {
+            const void *lf = memchr(data + start, '\n', size - start);
+            m_lfAt = lf ? static_cast<const char *>(lf) - data : -1;
+        }
+        m_noLfBefore = m_lfAt >= 0 ? m_lfAt : size;
+    }
+    const qsizetype limit = m_lfAt >= 0 ? m_lfAt : size;
+    const void *cr = memchr(data + from, '\r', limit - from);
+    if (cr)
+        return static_cast<const char *>(cr) - data;
+    return m_lfAt;
+}
+
+bool RolodexLineReader::next(QByteArray &line)
+{
+    if (m_failed)
+        return false;
+    if (!m_started)
+        fill();
+    for (;;) {
+        if (m_skipLf) {
+            if (m_pos < m_buffer.size()) {
+                if (m_buffer.at(m_pos) == '\n')
+                    ++m_pos;
+                m_skipLf = false;
+            } else if (!fill()) {
+                m_skipLf = false;
+                if (m_failed)
+                    return false;
+            }
+            continue;
+        }
+        const qsizetype end = m_pos < m_buffer.size() ? findLineEnd(m_pos) : -1;
+        if (end >= 0) {
+            line = m_buffer.mid(m_pos, end - m_pos);
+            m_pos = end + 1;
+            if (m_buffer.at(end) == '\r') {
+                if (m_pos < m_buffer.size()) {
+                    if (m_buffer.at(m_pos) == '\n')
+                        ++m_pos;
+                } else {
+                    m_skipLf = true;
+                }
+            }
+            return true;
+        }
+        if (!fill()) {
+            if (m_failed)
+                return false;
+            if (m_pos < m_buffer.size()) {
+                line = m_buffer.mid(m_pos);
+                m_pos = m_buffer.size();
+                return true;
+            }
+            return false;
+        }
+    }
+}
+
+QString RolodexLineDecoder::decode(QByteArrayView line, bool &switched)
+{
+    switched = false;
+    if (m_encoding == TextEncoding::Utf8) {
+        if (isValidUtf8(line))
+            return QString::fromUtf8(line);
+        m_encoding = TextEncoding::Windows1252;
+        switched = true;
+    }
+    return decodeWindows1252(line);
+}
+
+QString RolodexLineDecoder::redecode(const QString &utf8Line)
+{
+    return decodeWindows1252(utf8Line.toUtf8());
+}
+
+namespace {
+
+enum class WriteResult { Written, Failed, DoesNotFit };
+
+WriteResult writeLines(QSaveFile &file, const std::vector<clsCorvana> &records, const RolodexFormat &format)
+{
+    QByteArray block;
+    block.reserve(BlockSize + 4096);
+    if (format.byteOrderMark)
+        block.append(Utf8Bom);
+    for (const clsCorvana &record : records) {
+        const QString &text = record.Address();
+        if (text == DeletedRecord)
+            continue;
+        if (format.encoding == TextEncoding::Utf8) {
+            block.append(text.toUtf8());
+        } else if (!appendWindows1252(text, block)) {
+            return WriteResult::DoesNotFit;
+        }
+        block.append("\r\n", 2);
+        if (block.size() >= BlockSize) {
+            if (file.write(block) != block.size())
+                return WriteResult::Failed;
+            block.resize(0);
+        }
+    }
+    if (!block.isEmpty() && file.write(block) != block.size())
+        return WriteResult::Failed;
+    return WriteResult::Written;
+}
+
+} // namespace
+
+QString writeRolodexFile(const QString &path, const std::vector<clsCorvana> &records, RolodexFormat &format)
+{
+    RolodexFormat writing = format;
+    for (;;) {
+        QSaveFile file(path);
+        if (!file.open(QIODevice::WriteOnly))
+            return file.errorString();
+        const WriteResult result = writeLines(file, records, writing);
+        if (result == WriteResult::DoesNotFit) {
+            // Nothing typed may be lost: the whole file becomes UTF-8.
+            file.cancelWriting();
+            writing.encoding = TextEncoding::Utf8;
+            continue;
+        }
+        if (result == WriteResult::Failed) {
+            const QString error = file.errorString();
+            file.cancelWriting();
+            return error;
+        }
+        if (!file.commit())
+            return file.errorString();
+        format = writing;
+        return QString();
+    }
+}

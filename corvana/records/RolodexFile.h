@@ -1,0 +1,71 @@
+#pragma once
+
+#include "corvana/records/TextEncoding.h"
+
+#include <QByteArray>
+#include <QFile>
+#include <QString>
+#include <vector>
+
+class clsCorvana;
+
+// How a rolodex file is stored, so that it is written back the way it came.
+struct RolodexFormat {
+    TextEncoding encoding = TextEncoding::Utf8;
+    bool byteOrderMark = false;
+};
+
+// Reads a rolodex file line by line; CR LF, LF and CR each end a line. The
+// file is read in blocks, so a file of any size or a line of any length
+// never has to be held twice.
+class RolodexLineReader {
+public:
+    explicit RolodexLineReader(const QString &path);
+
+    bool open();
+    // The next line without its line end; false at the end of the file or
+    // when reading failed (see failed()).
+    bool next(QByteArray &line);
+    bool failed() const { return m_failed; }
+    // The system's description of what went wrong.
+    QString errorString() const { return m_file.errorString(); }
+    // The file began with a UTF-8 byte order mark (not part of any line).
+    bool hadByteOrderMark() const { return m_hadByteOrderMark; }
+
+private:
+    bool fill();
+    qsizetype findLineEnd(qsizetype from);
+
+    QFile m_file;
+    QByteArray m_buffer;
+    qsizetype m_pos = 0;
+    qsizetype m_lfAt = -1;      // a known LF at or after m_pos
+    qsizetype m_noLfBefore = 0; // no LF in [m_pos, m_noLfBefore)
+    bool m_atEnd = false;
+    bool m_failed = false;
+    bool m_skipLf = false; // the last line ended in CR at the end of a block
+    bool m_started = false;
+    bool m_hadByteOrderMark = false;
+};
+
+// Decodes the lines of one file: as UTF-8 while every line so far is valid
+// UTF-8, as Windows-1252 from the first line that is not.
+class RolodexLineDecoder {
+public:
+    // `switched` turns true at the line that changed the file to
+    // Windows-1252; the lines decoded before it must be decoded again with
+    // redecode().
+    QString decode(QByteArrayView line, bool &switched);
+    static QString redecode(const QString &utf8Line);
+    TextEncoding encoding() const { return m_encoding; }
+
+private:
+    TextEncoding m_encoding = TextEncoding::Utf8;
+};
+
+// Writes every record except the deleted marker "*" as one line ended by CR
+// LF, into a temporary file in the same folder that replaces `path` only
+// once it is complete. A Windows-1252 file that would lose a character is
+// written as UTF-8 instead, and `format` says so afterwards. Returns the
+// system's description of a failure, or the empty text.
+QString writeRolodexFile(const QString &path, const std::vector<clsCorvana> &records, RolodexFormat &format);

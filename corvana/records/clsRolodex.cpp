@@ -1,0 +1,259 @@
+#include "corvana/records/clsRolodex.h"
+
+#include "corvana/records/FieldParsing.h"
+#include "corvana/records/FieldToolkit.h"
+#include "corvana/records/NameIndex.h"
+#include "corvana/records/NameList.h"
+#include "corvana/records/RolodexFile.h"
+#include "corvana/records/StatusLine.h"
+#include "corvana/settings/Settings.h"
+#include "platform/Dialogs.h"
+#include "platform/MousePointer.h"
+
+#include <new>
+
+namespace {
+
+const QString ProgressText = QStringLiteral("Getting entry %1");
+const QString ReadyText = QStringLiteral("Ready...");
+const QString SavingFailedText = QStringLiteral("- Error with saving file ");
+const QString GettingFailedText = QStringLiteral("- Error with getting file ");
+const QString ErrorTitle = QStringLiteral("Error");
+constexpr int ProgressEvery = 100;
+
+// A record string is one line of the file, so it can hold no line break:
+// each CR LF, CR or LF becomes a space, as the file would otherwise split
+// the contact in two.
+QString asOneLine(const QString &record)
+{
+    if (!record.contains(QLatin1Char('\r')) && !record.contains(QLatin1Char('\n')))
+        return record;
+    QString line = record;
+    line.replace(QLatin1String("\r\n"), QLatin1String(" "));
+    line.replace(QLatin1Char('\r'), QLatin1Char(' '));
+    line.replace(QLatin1Char('\n'), QLatin1Char(' '));
+    return line;
+}
+
+void reportFileFailure(const QString &description, const QString &what, const QString &path)
+{
+    platform::showMessage(description + what + path, ErrorTitle, platform::MessageIcon::Critical);
+}
+
+} // namespace
+
+struct clsRolodex::Private {
+    Private(StatusLine &status, NameList &nameList)
+        : status(status)
+        , nameList(nameList)
+    {
+    }
+
+    StatusLine &status;
+    NameList &nameList;
+    std::vector<clsCorvana> contacts;
+    NameIndex index;
+    RolodexFormat format;
+
+    static quint64 keyOf(const clsCorvana &contact) { return NameIndex::keyOf(recordName(contact.Address())); }
+
+    // Position of the first contact named `name`, or -1.
+    qsizetype find(const QString &name) const
+    {
+        return index.find(NameIndex::keyOf(name), [&](qsizetype p) {
+            return recordName(contacts[size_t(p)].Address()) == name;
+        });
+    }
+
+    void append(QString record)
+    {
+        contacts.emplace_back(std::move(record));
+        index.append(qsizetype(contacts.size()) - 1, keyOf(contacts.back()));
+    }
+
+    // Gives the contact at `position` a new record string, moving it to its
+    // new name in the index.
+    void replace(qsizetype position, QString record)
+    {
+        clsCorvana &contact = contacts[size_t(position)];
+        const quint64 oldKey = keyOf(contact);
+        contact.setAddress(record);
+        const quint64 newKey = keyOf(contact);
+        if (newKey != oldKey) {
+            index.remove(position, oldKey);
+            index.insert(position, newKey);
+        }
+    }
+};
+
+clsRolodex::clsRolodex(StatusLine &status, NameList &nameList)
+    : d(new Private(status, nameList))
+{
+}
+
+clsRolodex::~clsRolodex()
+{
+    delete d;
+}
+
+QString clsRolodex::GlobalSearch(const QString &sSearch) const
+{
+    QString result;
+    for (const clsCorvana &contact : d->contacts) {
+        const QString &record = contact.Address();
+        // Nothing is found in an empty record, not even the empty text.
+        const bool found = sSearch.isEmpty() ? !record.isEmpty()
+                                             : record.contains(sSearch, Qt::CaseInsensitive);
+        if (found) {
+            result += recordName(record);
+            result += TAB;
+        }
+    }
+    return result;
+}
+
+void clsRolodex::AddNewAddress(const QString &sSTR)
+{
+    if (sSTR.isEmpty())
+        return;
+    d->append(asOneLine(sSTR));
+}
+
+qsizetype clsRolodex::TotalRecords() const
+{
+    return qsizetype(d->contacts.size());
+}
+
+void clsRolodex::DeleteAddress(const QString &sName)
+{
+    if (sName.isEmpty())
+        return;
+    const qsizetype position = d->find(sName);
+    if (position >= 0)
+        d->replace(position, DeletedRecord);
+}
+
+void clsRolodex::EmptyCollection()
+{
+    d->contacts.clear();
+    d->contacts.shrink_to_fit();
+    d->index.clear();
+    d->format = RolodexFormat();
+}
+
+void clsRolodex::FillListBox(NameList &listbox, const QString &sHighName) const
+{
+    QStringList names;
+    names.reserve(qsizetype(d->contacts.size()));
+    for (const clsCorvana &contact : d->contacts) {
+        const QStringView name = recordName(contact.Address());
+        if (name != DeletedRecord)
+            names.append(name.toString());
+    }
+    listbox.setNames(std::move(names));
+
+    // Equal names lie side by side in the sorted list; each one is selected.
+    for (int i = listbox.indexOf(sHighName); i >= 0 && i < listbox.count() && listbox.entry(i) == sHighName; ++i)
+        listbox.setSelected(i, true);
+}
+
+QString clsRolodex::GetAddress(const QString &sName) const
+{
+    const qsizetype position = d->find(sName);
+    return position >= 0 ? d->contacts[size_t(position)].Address() : QString();
+}
+
+bool clsRolodex::SaveFile(const QString &sFile)
+{
+    platform::mousePointer().setHourglass();
+    QString failure;
+    try {
+        failure = writeRolodexFile(sFile, d->contacts, d->format);
+    } catch (const std::bad_alloc &) {
+        failure = QStringLiteral("Out of memory");
+    }
+    if (!failure.isEmpty()) {
+        platform::mousePointer().setDefault();
+        reportFileFailure(failure, SavingFailedText, sFile);
+        return false;
+    }
+    SaveLastFile(sFile);
+    platform::mousePointer().setDefault();
+    return true;
+}
+
+bool clsRolodex::GetFile(const QString &sFile)
+{
+    platform::mousePointer().setHourglass();
+
+    RolodexLineReader reader(sFile);
+    RolodexLineDecoder decoder;
+    const size_t firstNew = d->contacts.size();
+    QString firstLine;
+    QString failure;
+    bool opened = false;
+    try {
+        opened = reader.open();
+        if (opened) {
+            QByteArray bytes;
+            qint32 count = 0;
+            while (reader.next(bytes)) {
+                bool switched = false;
+                QString line = decoder.decode(bytes, switched);
+                if (switched) {
+                    // Every line so far was valid UTF-8, but the file is not.
+                    for (size_t i = firstNew; i < d->contacts.size(); ++i)
+                        d->contacts[i].setAddress(RolodexLineDecoder::redecode(d->contacts[i].Address()));
+                    firstLine = RolodexLineDecoder::redecode(firstLine);
+                }
+                if (count == 0)
+                    firstLine = line;
+                if (!line.isEmpty())
+                    d->contacts.emplace_back(std::move(line));
+                ++count;
+                if (count % ProgressEvery == 0)
+                    d->status.setStatusText(ProgressText.arg(count), true);
+            }
+        }
+        if (reader.failed())
+            failure = reader.errorString();
+    } catch (const std::bad_alloc &) {
+        failure = QStringLiteral("Out of memory");
+    }
+
+    // Index what was read, whether the whole file or the part before a
+    // failure: those contacts stay.
+    d->index.reserve(qsizetype(d->contacts.size()));
+    for (size_t i = firstNew; i < d->contacts.size(); ++i)
+        d->index.append(qsizetype(i), Private::keyOf(d->contacts[i]));
+    if (opened)
+        d->format = RolodexFormat{decoder.encoding(), reader.hadByteOrderMark()};
+
+    if (!failure.isEmpty()) {
+        platform::mousePointer().setDefault();
+        reportFileFailure(failure, GettingFailedText, sFile);
+        return false;
+    }
+
+    FillListBox(d->nameList, Delimiter(firstLine, TAB, FieldName));
+    if (d->nameList.count() > 0) {
+        d->nameList.clearSelection();
+        d->nameList.setSelected(0, true);
+        d->nameList.setCurrentIndex(0);
+    }
+    platform::mousePointer().setDefault();
+    d->status.setStatusText(ReadyText);
+    return true;
+}
+
+qint16 clsRolodex::UpdateAddress(const QString &sName, const QString &sAddress)
+{
+    if (sName.isEmpty())
+        return 0;
+    const qsizetype position = d->find(sName);
+    if (position >= 0)
+        d->replace(position, asOneLine(sAddress));
+    else
+        AddNewAddress(sAddress);
+    return 0;
+}
