@@ -1,0 +1,45 @@
+#include "pairwell/members/MemberDatabase.h"
+#include "pairwell/members/MemberGenerator.h"
+#include "pairwell/members/frmPatientInfo.h"
+#include "pairwell/widgets/DatabaseMessage.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QStandardPaths>
+#include <QStringList>
+
+namespace {
+
+constexpr int DemoMemberCount = 300;
+
+// "--demo": a practice database of made-up members in the per-user data
+// folder (e.g. ~/.local/share/Pairwell/demo), made on the first demo start
+// and kept afterwards, so trying things out never touches real members.
+void useDemoFolder()
+{
+    const QString folder =
+        QDir(QStandardPaths::writableLocation(QStandardPaths::AppLocalDataLocation)).filePath(QStringLiteral("demo"));
+    QDir().mkpath(folder);
+    qputenv("PAIRWELL_HOME", QDir::toNativeSeparators(folder).toLocal8Bit());
+    const QString database = DefaultDatabasePath();
+    if (QFileInfo::exists(database))
+        return;
+    DatabaseProblem problem;
+    if (!MemberGenerator().CreateDatabase(database, DemoMemberCount, &problem))
+        ReportDatabaseProblem(problem);
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    QApplication application(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("Pairwell"));
+    QApplication::setOrganizationName(QStringLiteral("Pairwell"));
+    if (QApplication::arguments().contains(QStringLiteral("--demo")))
+        useDemoFolder();
+    frmPatientInfo window;
+    window.show();
+    return application.exec();
+}

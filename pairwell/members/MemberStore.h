@@ -1,0 +1,64 @@
+#pragma once
+
+#include "pairwell/members/Member.h"
+#include "pairwell/members/MemberDatabase.h"
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <optional>
+
+// Every read and write of members in the table People. Each operation opens
+// its own connection to the file and closes it when done; every value is
+// bound as a parameter. Names, phones and the sex are compared without
+// regard to letter case (Unicode-aware), numbers as numbers.
+//
+// An operation that fails returns its empty result and leaves a description
+// of the problem in lastProblem(); failed() tells callers whether the last
+// operation failed. Nothing is ever half written: writes of one operation
+// go in one transaction.
+class MemberStore {
+public:
+    explicit MemberStore(QString databasePath = DefaultDatabasePath());
+
+    const QString &databasePath() const { return m_path; }
+
+    int CountMembers();
+    std::optional<MatchProfile> FindMember(const QString &firstName, const QString &lastName,
+                                           const QString &homePhone);
+    QList<Candidate> FindCandidates(const QString &age, const QString &sex, const QString &ageMin,
+                                    const QString &ageMax);
+    bool MemberExists(const MemberKey &key);
+    bool DeleteMember(const MemberKey &key);
+    bool InsertMember(const Member &member);
+    bool SetAnswer(int n, const QString &answer, const MemberKey &key);
+
+    // The whole "add member" step in one transaction: an existing member
+    // with the same key is replaced, the new row is inserted with every value
+    // trimmed, and its fifty answers are set. Either all of it is stored or
+    // nothing.
+    bool AddMember(const Member &member, const QStringList &answers);
+
+    bool failed() const { return !m_problem.file.isEmpty(); }
+    const DatabaseProblem &lastProblem() const { return m_problem; }
+
+private:
+    bool start(MemberConnection &connection);
+    void finish(MemberConnection &connection);
+
+    QString m_path;
+    DatabaseProblem m_problem;
+};
+
+// Helpers shared by the store and the browsing views.
+namespace MemberBinding {
+// The value a text column receives, and the value of its key column.
+QVariant TextValue(const QString &text);
+QVariant KeyValue(const QString &text);
+// A number column's value: the number the text reads as, or NULL for an
+// empty text.
+QVariant NumberValue(const QString &text);
+// A value read from the table as the program holds it: plain text, numbers
+// in their decimal form, NULL as the empty text.
+QString AsText(const QVariant &value);
+} // namespace MemberBinding

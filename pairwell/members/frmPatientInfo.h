@@ -1,0 +1,81 @@
+#pragma once
+
+#include "pairwell/members/MemberStore.h"
+
+#include <QHash>
+#include <QMainWindow>
+#include <QStringList>
+
+class DataControl;
+class QLineEdit;
+class QPushButton;
+class QRadioButton;
+class QGroupBox;
+class QTabWidget;
+
+// Pairwell's main window: the tabs "Match", "Add Member",
+// "Delete, Update, Search" and "Questionnaire", the menu bar, and the two
+// browsing views Data1 (edit tab) and Data2 (match tab) over the members.
+class frmPatientInfo : public QMainWindow {
+    Q_OBJECT
+public:
+    explicit frmPatientInfo(QWidget *parent = nullptr);
+
+    // The answers keyed in for the member being added, index 1 to 50
+    // (element 0 is unused); each empty or "0" to "4".
+    const QStringList &EnteredAnswers() const { return m_enteredAnswers; }
+    const QString &MatchSearchName() const { return m_matchSearchName; }
+    // The question shown on the tab "Add Member", read back from its frame.
+    int CurrentQuestion() const;
+
+    QString databasePath() const { return m_store.databasePath(); }
+    QString helpFile() const;
+
+    QLineEdit *Text1(int index) const;
+    QRadioButton *optAnswer(int index) const;
+    DataControl *Data1() const { return m_data1; }
+    DataControl *Data2() const { return m_data2; }
+
+    // Event handlers, one per control and event.
+    void cmdNextQuestion_Click();
+    void cmdPreviousQuestion_Click();
+    void cmdSaveAll_Click();
+    void cmdClearAll_Click();
+    void cmdSaveChanges_Click();
+    void cmdDelete_Click();
+    void cmdSearch_Click();
+    void cmdMatchSearch_Click();
+    void cmdMatchNext_Click();
+    void mnuExit_Click();
+    void mnuContents_Click();
+    void mnuAbout_Click();
+
+private:
+    void Form_Load();
+    void buildMenus();
+    void buildControls();
+    void connectControls();
+    void centreAboveMiddle();
+    QWidget *control(const QString &name) const;
+    QPushButton *button(const QString &name) const;
+
+    void storeSelectedAnswer(int question);
+    void arrangeOptions(int question, bool movedForward);
+    void setQuestion(int question);
+    Member newMember() const;
+    // "Save Now" without its success message: validate, write the edited
+    // member back, show it on the tab "Match". False when nothing was saved.
+    bool SaveChanges();
+    // Asked before Data1 leaves a member whose boxes were changed.
+    bool ConfirmLeaveEditedMember();
+    void focusBox(int index);
+
+    MemberStore m_store;
+    QHash<QString, QWidget *> m_controls;
+    QTabWidget *m_tabs = nullptr;
+    QGroupBox *m_questionFrame = nullptr;
+    DataControl *m_data1 = nullptr;
+    DataControl *m_data2 = nullptr;
+    QStringList m_enteredAnswers;
+    QString m_matchSearchName;
+};

@@ -1,0 +1,84 @@
+#include "pairwell/widgets/ControlTable.h"
+
+#include "pairwell/widgets/DataControl.h"
+#include "pairwell/widgets/SpinButton.h"
+#include "platform/Twips.h"
+
+#include <QFrame>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTabWidget>
+
+namespace {
+
+QWidget *create(const ControlSpec &spec, QWidget *parent)
+{
+    const QString caption = QString::fromUtf8(spec.caption);
+    switch (spec.kind) {
+    case ControlKind::TabControl:
+        return new QTabWidget(parent);
+    case ControlKind::TabPage: {
+        auto *tabs = qobject_cast<QTabWidget *>(parent);
+        Q_ASSERT(tabs);
+        auto *page = new QWidget;
+        tabs->addTab(page, caption);
+        return page;
+    }
+    case ControlKind::Frame:
+        return new QGroupBox(caption, parent);
+    case ControlKind::Panel: {
+        auto *panel = new QFrame(parent);
+        panel->setFrameShape(QFrame::Panel);
+        panel->setFrameShadow(QFrame::Raised);
+        return panel;
+    }
+    case ControlKind::Label:
+        return new QLabel(caption, parent);
+    case ControlKind::TextBox: {
+        auto *box = new QLineEdit(parent);
+        box->setText(caption);
+        return box;
+    }
+    case ControlKind::MultiLineText: {
+        auto *box = new QPlainTextEdit(parent);
+        box->setPlainText(caption);
+        return box;
+    }
+    case ControlKind::Button:
+        return new QPushButton(caption, parent);
+    case ControlKind::Option:
+        return new QRadioButton(caption, parent);
+    case ControlKind::SpinButton:
+        return new SpinButton(parent);
+    case ControlKind::DataView:
+        return new DataControl(caption, parent);
+    case ControlKind::ListBox:
+        return new QListWidget(parent);
+    case ControlKind::Picture:
+        return new QLabel(parent);
+    }
+    return nullptr;
+}
+
+} // namespace
+
+QHash<QString, QWidget *> BuildControls(const QList<ControlSpec> &table, QWidget *clientArea)
+{
+    QHash<QString, QWidget *> controls;
+    for (const ControlSpec &spec : table) {
+        const QString containerName = QString::fromUtf8(spec.container);
+        QWidget *container = containerName.isEmpty() ? clientArea : controls.value(containerName);
+        Q_ASSERT_X(container, spec.name, "container must come first in the table");
+        QWidget *control = create(spec, container);
+        control->setObjectName(QString::fromUtf8(spec.name));
+        if (spec.kind != ControlKind::TabPage)
+            control->setGeometry(platform::twipsRect(spec.left, spec.top, spec.width, spec.height));
+        controls.insert(control->objectName(), control);
+    }
+    return controls;
+}

@@ -1,0 +1,181 @@
+#include "pairwell/widgets/DataControl.h"
+
+#include "pairwell/members/MemberDatabase.h"
+#include "pairwell/widgets/DatabaseMessage.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QToolButton>
+
+DataControl::DataControl(const QString &caption, QWidget *parent)
+    : QWidget(parent)
+    , m_caption(new QLabel(caption, this))
+{
+    setAutoFillBackground(true);
+    setBackgroundRole(QPalette::Base);
+    auto *layout = new QHBoxLayout(this);
+    layout->setContentsMargins(1, 1, 1, 1);
+    layout->setSpacing(0);
+    auto addButton = [&](const char *name, const char *symbol, void (DataControl::*slot)()) {
+        auto *button = new QToolButton(this);
+        button->setObjectName(QString::fromLatin1(name));
+        button->setText(QString::fromUtf8(symbol));
+        button->setFocusPolicy(Qt::NoFocus);
+        button->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Expanding);
+        connect(button, &QToolButton::clicked, this, slot);
+        layout->addWidget(button);
+    };
+    addButton("MoveFirst", "|◀", &DataControl::MoveFirst);
+    addButton("MovePrevious", "◀", &DataControl::MovePrevious);
+    m_caption->setObjectName(QStringLiteral("Caption"));
+    m_caption->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    m_caption->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    layout->addWidget(m_caption, 1);
+    addButton("MoveNext", "▶", &DataControl::MoveNext);
+    addButton("MoveLast", "▶|", &DataControl::MoveLast);
+}
+
+void DataControl::setDatabasePath(const QString &databasePath)
+{
+    m_cursor.setDatabasePath(databasePath);
+}
+
+void DataControl::bind(const QString &column, QLineEdit *box)
+{
+    const int index = MemberSchema::MemberColumns().indexOf(column);
+    Q_ASSERT(index >= 0);
+    m_bindings.append({index, box});
+}
+
+bool DataControl::reportIfFailed(const MemberCursor &cursor)
+{
+    if (!cursor.failed())
+        return false;
+    ReportDatabaseProblem(cursor.lastProblem());
+    return true;
+}
+
+bool DataControl::moveTo(const MemberCursor &probe)
+{
+    if (probe.rowId() != m_cursor.rowId() && isEdited() && m_leaveCheck && !m_leaveCheck())
+        return false;
+    m_cursor = probe;
+    Redisplay();
+    return true;
+}
+
+bool DataControl::tryMove(const std::function<bool(MemberCursor &)> &move)
+{
+    MemberCursor probe = m_cursor;
+    const bool found = move(probe);
+    if (reportIfFailed(probe))
+        return false;
+    if (!found && probe.hasRow())
+        return false; // already at the end: stay where we are
+    return moveTo(probe);
+}
+
+void DataControl::MoveFirst()
+{
+    tryMove([](MemberCursor &c) { return c.MoveFirst(); });
+}
+
+void DataControl::MovePrevious()
+{
+    tryMove([](MemberCursor &c) { return c.MovePrevious(); });
+}
+
+void DataControl::MoveNext()
+{
+    tryMove([](MemberCursor &c) { return c.MoveNext(); });
+}
+
+void DataControl::MoveLast()
+{
+    tryMove([](MemberCursor &c) { return c.MoveLast(); });
+}
+
+DataControl::FindResult DataControl::FindFirst(const QString &lastName)
+{
+    MemberCursor probe = m_cursor;
+    const bool found = probe.FindFirst(lastName);
+    if (reportIfFailed(probe))
+        return FindResult::Failed;
+    if (!found)
+        return FindResult::NotFound;
+    return moveTo(probe) ? FindResult::Found : FindResult::Stayed;
+}
+
+DataControl::FindResult DataControl::FindNext(const QString &lastName)
+{
+    MemberCursor probe = m_cursor;
+    const bool found = probe.FindNext(lastName);
+    if (reportIfFailed(probe))
+        return FindResult::Failed;
+    if (!found)
+        return FindResult::NotFound;
+    return moveTo(probe) ? FindResult::Found : FindResult::Stayed;
+}
+
+bool DataControl::DeleteCurrent()
+{
+    const bool deleted = m_cursor.DeleteCurrent();
+    reportIfFailed(m_cursor);
+    return deleted;
+}
+
+bool DataControl::WriteBack()
+{
+    const bool written = m_cursor.WriteBack(editedMember());
+    if (reportIfFailed(m_cursor))
+        return false;
+    return written;
+}
+
+bool DataControl::Refresh(bool askFirst)
+{
+    MemberCursor probe = m_cursor;
+    probe.Refresh();
+    if (reportIfFailed(probe))
+        return false;
+    if (!askFirst) {
+        m_cursor = probe;
+        Redisplay();
+        return true;
+    }
+    return moveTo(probe);
+}
+
+void DataControl::Redisplay()
+{
+    const std::optional<Member> current = m_cursor.Current();
+    reportIfFailed(m_cursor);
+    show(current.value_or(Member{}));
+}
+
+void DataControl::show(const Member &member)
+{
+    m_shown = member;
+    const QStringList values = MemberValueList(member);
+    for (const Binding &binding : m_bindings)
+        binding.box->setText(values.at(binding.column));
+}
+
+bool DataControl::isEdited() const
+{
+    const QStringList shown = MemberValueList(m_shown);
+    for (const Binding &binding : m_bindings) {
+        if (binding.box->text() != shown.at(binding.column))
+            return true;
+    }
+    return false;
+}
+
+Member DataControl::editedMember() const
+{
+    QStringList values = MemberValueList(m_shown);
+    for (const Binding &binding : m_bindings)
+        values[binding.column] = binding.box->text();
+    return MemberFromValueList(values);
+}

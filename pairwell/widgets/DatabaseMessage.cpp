@@ -1,0 +1,13 @@
+#include "pairwell/widgets/DatabaseMessage.h"
+
+#include "platform/Dialogs.h"
+
+#include <QDir>
+
+void ReportDatabaseProblem(const DatabaseProblem &problem)
+{
+    platform::showMessage(QStringLiteral("Pairwell cannot use the member database\n%1\n\n%2\n\n"
+                                         "Nothing was changed by this step.")
+                              .arg(QDir::toNativeSeparators(problem.file), problem.description),
+                          QStringLiteral("Pairwell"), platform::MessageIcon::Critical);
+}
