@@ -1,0 +1,360 @@
+#include "corvana/records/FieldToolkit.h"
+#include "corvana/records/NameListModel.h"
+#include "corvana/records/clsRolodex.h"
+#include "corvana/settings/Settings.h"
+#include "platform/Dialogs.h"
+#include "platform/MousePointer.h"
+#include "corvana/support/core_fixtures.h"
+
+#include <QRandomGenerator>
+#include <QtTest>
+
+using platform::MessageIcon;
+using platform::RecordingDialogs;
+
+namespace {
+
+// The collection as a plain list walked from the front: what every look-up
+// by name must agree with, whatever index the collection keeps.
+class LinearRolodex {
+public:
+    void add(const QString &record)
+    {
+        if (!record.isEmpty())
+            records.append(record);
+    }
+    qsizetype find(const QString &name) const
+    {
+        for (qsizetype i = 0; i < records.size(); ++i) {
+            if (Delimiter(records[i], TAB, 1) == name)
+                return i;
+        }
+        return -1;
+    }
+    QString get(const QString &name) const
+    {
+        const qsizetype i = find(name);
+        return i >= 0 ? records[i] : QString();
+    }
+    void update(const QString &name, const QString &record)
+    {
+        if (name.isEmpty())
+            return;
+        const qsizetype i = find(name);
+        if (i >= 0)
+            records[i] = record;
+        else
+            add(record);
+    }
+    void remove(const QString &name)
+    {
+        if (name.isEmpty())
+            return;
+        const qsizetype i = find(name);
+        if (i >= 0)
+            records[i] = "*";
+    }
+    QString allNames() const
+    {
+        QString names;
+        for (const QString &record : records)
+            names += Delimiter(record, TAB, 1) + TAB;
+        return names;
+    }
+    QStringList records;
+};
+
+// Records the pointer each time a load reports progress.
+class PointerWatchingStatusLine : public RecordingStatusLine {
+public:
+    void setStatusText(const QString &text, bool repaintNow) override
+    {
+        RecordingStatusLine::setStatusText(text, repaintNow);
+        hourglass.append(platform::mousePointer().isHourglass());
+    }
+    QList<bool> hourglass;
+};
+
+} // namespace
+
+class tst_Rolodex : public QObject {
+    Q_OBJECT
+
+    struct Fixture {
+        TemporaryCorvanaHome home;
+        RecordingDialogs boxes;
+        RecordingStatusLine status;
+        NameListModel names;
+        clsRolodex rolodex{status, names};
+    };
+
+private slots:
+    void lookUpsActOnTheFirstContactOfAName()
+    {
+        Fixture f;
+        f.rolodex.AddNewAddress("Ann\tfirst");
+        f.rolodex.AddNewAddress("Bob\tbob");
+        f.rolodex.AddNewAddress("  Ann \tsecond");
+        QCOMPARE(f.rolodex.GetAddress("Ann"), QString("Ann\tfirst"));
+        QCOMPARE(f.rolodex.GetAddress("ANN"), QString()); // letter case counts
+        QCOMPARE(f.rolodex.GetAddress(" Ann"), QString()); // the given name is not trimmed
+        QCOMPARE(f.rolodex.GetAddress("Nobody"), QString());
+
+        QCOMPARE(f.rolodex.UpdateAddress("Ann", "Ann\tchanged"), qint16(0));
+        QCOMPARE(f.rolodex.GetAddress("Ann"), QString("Ann\tchanged"));
+        QCOMPARE(f.rolodex.GlobalSearch("second"), QString("Ann\t"));
+
+        f.rolodex.DeleteAddress("Ann");
+        QCOMPARE(f.rolodex.GetAddress("Ann"), QString("  Ann \tsecond"));
+        f.rolodex.DeleteAddress("Ann");
+        QCOMPARE(f.rolodex.GetAddress("Ann"), QString());
+        QCOMPARE(f.rolodex.TotalRecords(), qsizetype(3)); // deleted ones stay
+        QCOMPARE(f.rolodex.GetAddress("*"), QString("*"));
+        QVERIFY(f.boxes.boxes.isEmpty());
+    }
+
+    void emptyNamesAndRecordsChangeNothing()
+    {
+        Fixture f;
+        f.rolodex.AddNewAddress("");
+        QCOMPARE(f.rolodex.TotalRecords(), qsizetype(0));
+        f.rolodex.AddNewAddress("\tno name");
+        QCOMPARE(f.rolodex.UpdateAddress("", "Ann\tx"), qint16(0));
+        f.rolodex.DeleteAddress("");
+        QCOMPARE(f.rolodex.TotalRecords(), qsizetype(1));
+        QCOMPARE(f.rolodex.GlobalSearch(""), QString("\t"));
+
+        // An unknown name appends the new record at the end.
+        QCOMPARE(f.rolodex.UpdateAddress("Zed", "Zed\tnew"), qint16(0));
+        QCOMPARE(f.rolodex.GlobalSearch(""), QString("\tZed\t"));
+    }
+
+    void renamesAndDeletionsKeepCollectionOrder()
+    {
+        Fixture f;
+        f.rolodex.AddNewAddress("Dan\ta");
+        f.rolodex.AddNewAddress("Eve\tb");
+        f.rolodex.AddNewAddress("Dan\tc");
+        // Eve takes the name Dan in place, between the two others.
+        f.rolodex.UpdateAddress("Eve", "Dan\tb");
+        QCOMPARE(f.rolodex.GetAddress("Eve"), QString());
+        QCOMPARE(f.rolodex.GetAddress("Dan"), QString("Dan\ta"));
+        f.rolodex.DeleteAddress("Dan");
+        QCOMPARE(f.rolodex.GetAddress("Dan"), QString("Dan\tb"));
+        f.rolodex.DeleteAddress("Dan");
+        QCOMPARE(f.rolodex.GetAddress("Dan"), QString("Dan\tc"));
+        // The first deleted contact is the one a look-up of "*" finds.
+        f.rolodex.UpdateAddress("*", "Fay\tz");
+        QCOMPARE(f.rolodex.GlobalSearch(""), QString("Fay\t*\tDan\t"));
+    }
+
+    void lookUpsAgreeWithAWalkFromTheFront()
+    {
+        Fixture f;
+        LinearRolodex expected;
+        const QStringList pool = {"Ann", "Bob", "ann", "Carl", "*", "Dora Lee", ""};
+        QRandomGenerator random(20240611);
+        auto anyName = [&] { return pool[random.bounded(int(pool.size()))]; };
+        for (int step = 0; step < 3000; ++step) {
+            const QString record = anyName() + TAB + QString::number(step);
+            switch (random.bounded(5)) {
+            case 0:
+            case 1:
+                f.rolodex.AddNewAddress(record);
+                expected.add(record);
+                break;
+            case 2: {
+                const QString name = anyName();
+                f.rolodex.UpdateAddress(name, record);
+                expected.update(name, record);
+                break;
+            }
+            case 3: {
+                const QString name = anyName();
+                f.rolodex.DeleteAddress(name);
+                expected.remove(name);
+                break;
+            }
+            case 4:
+                if (random.bounded(50) == 0) {
+                    f.rolodex.EmptyCollection();
+                    expected.records.clear();
+                }
+                break;
+            }
+            for (const QString &name : pool)
+                QCOMPARE(f.rolodex.GetAddress(name), expected.get(name));
+        }
+        QCOMPARE(f.rolodex.GlobalSearch(""), expected.allNames());
+        QCOMPARE(f.rolodex.TotalRecords(), expected.records.size());
+    }
+
+    void globalSearchListsMatchingNames_data()
+    {
+        QTest::addColumn<QString>("search");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("any letter case") << "ann" << "Ann\tJoanna\t";
+        QTest::newRow("any field") << "BERLIN" << "Bob\t";
+        QTest::newRow("associated file path") << "letter.odt" << "Joanna\t";
+        QTest::newRow("across fields") << "Ann\tMain" << "Ann\t";
+        QTest::newRow("beyond ASCII") << "müller" << "Joanna\t";
+        QTest::newRow("no match") << "Zurich" << "";
+        QTest::newRow("deleted contacts") << "*" << "*\t";
+        QTest::newRow("empty text") << "" << "Ann\tBob\t*\tJoanna\t";
+    }
+    void globalSearchListsMatchingNames()
+    {
+        QFETCH(QString, search);
+        QFETCH(QString, expected);
+        Fixture f;
+        f.rolodex.AddNewAddress("Ann\tMain Street 1");
+        f.rolodex.AddNewAddress("Bob\tBerlin");
+        f.rolodex.AddNewAddress("Carl\tGone");
+        f.rolodex.AddNewAddress("Joanna\tMÜLLER GmbH\t\t\t\t\t\t\t\t\t\t\t\t\tLetter\t/home/jo/letter.odt");
+        f.rolodex.DeleteAddress("Carl");
+        QCOMPARE(f.rolodex.GlobalSearch(search), expected);
+    }
+
+    void fillListBoxListsAndSelectsNames()
+    {
+        Fixture f;
+        for (const char *name : {"bob", "Ann", "Carl", "ann", "Ann", "Dora"})
+            f.rolodex.AddNewAddress(QString(name) + "\tx");
+        f.rolodex.DeleteAddress("Carl");
+        f.rolodex.AddNewAddress("*\thidden");
+        f.names.setNames({"left over"});
+
+        f.rolodex.FillListBox(f.names, "Ann");
+        QStringList listed;
+        for (int i = 0; i < f.names.count(); ++i)
+            listed << f.names.entry(i);
+        QCOMPARE(listed, QStringList({"Ann", "Ann", "ann", "bob", "Dora"}));
+        QCOMPARE(f.names.selectedIndexes(), QList<int>({0, 1}));
+
+        f.rolodex.FillListBox(f.names, "ann");
+        QCOMPARE(f.names.selectedIndexes(), QList<int>({2}));
+        f.rolodex.FillListBox(f.names, "Nobody");
+        QVERIFY(f.names.selectedIndexes().isEmpty());
+    }
+
+    void getFileReportsProgressAndSelectsTheFirstName()
+    {
+        TemporaryCorvanaHome home;
+        RecordingDialogs boxes;
+        PointerWatchingStatusLine status;
+        NameListModel names;
+        clsRolodex rolodex(status, names);
+        QByteArray bytes;
+        for (int i = 0; i < 250; ++i)
+            bytes += i % 50 == 7 ? QByteArray() : QStringLiteral("Name %1\tTown\r\n").arg(249 - i, 3, 10, QLatin1Char('0')).toUtf8();
+        const QString path = home.filePath("friends.crv");
+        QVERIFY(writeBytes(path, bytes));
+
+        QVERIFY(rolodex.GetFile(path));
+        QCOMPARE(status.texts, QStringList({"Getting entry 100", "Getting entry 200", "Ready..."}));
+        QCOMPARE(status.repaints.mid(0, 2), QList<bool>({true, true}));
+        QCOMPARE(status.hourglass, QList<bool>({true, true, false}));
+        QVERIFY(!platform::mousePointer().isHourglass());
+        QCOMPARE(rolodex.TotalRecords(), qsizetype(245)); // the empty lines add nothing
+
+        QCOMPARE(names.count(), 245);
+        QCOMPARE(names.selectedIndexes(), QList<int>({0}));
+        QCOMPARE(names.currentIndex(), 0);
+        QCOMPARE(names.entry(0), QString("Name 000"));
+        QVERIFY(boxes.boxes.isEmpty());
+    }
+
+    void getFileAddsToWhatIsThere()
+    {
+        Fixture f;
+        const QString path = f.home.filePath("more.crv");
+        QVERIFY(writeBytes(path, "Bob\tb\r\n"));
+        f.rolodex.AddNewAddress("Ann\ta");
+        QVERIFY(f.rolodex.GetFile(path));
+        QCOMPARE(f.rolodex.GlobalSearch(""), QString("Ann\tBob\t"));
+        QCOMPARE(f.names.count(), 2);
+    }
+
+    void getFileOfAMissingFileShowsTheBox()
+    {
+        Fixture f;
+        f.names.setNames({"Earlier"});
+        f.status.setStatusText("Before");
+        const QString path = f.home.filePath("missing.crv");
+
+        QVERIFY(!f.rolodex.GetFile(path));
+        QCOMPARE(f.boxes.boxes.size(), 1);
+        const auto &box = f.boxes.boxes[0];
+        QVERIFY2(box.text.endsWith("- Error with getting file " + path), qPrintable(box.text));
+        QVERIFY(box.text.size() > QString("- Error with getting file " + path).size()); // the system's description
+        QCOMPARE(box.title, QString("Error"));
+        QCOMPARE(box.icon, MessageIcon::Critical);
+        QCOMPARE(f.rolodex.TotalRecords(), qsizetype(0));
+        QCOMPARE(f.status.statusText(), QString("Before"));
+        QCOMPARE(f.names.count(), 1);
+        QVERIFY(!platform::mousePointer().isHourglass());
+    }
+
+    void saveFileWritesLiveContactsAndRemembersTheFile()
+    {
+        Fixture f;
+        f.rolodex.AddNewAddress("Ann\ta");
+        f.rolodex.AddNewAddress("Bob\tb");
+        f.rolodex.AddNewAddress("*note\tkept");
+        f.rolodex.AddNewAddress("Carl\tc");
+        f.rolodex.DeleteAddress("Bob");
+        const QString path = f.home.filePath("out.crv");
+
+        QVERIFY(f.rolodex.SaveFile(path));
+        QCOMPARE(readBytes(path), QByteArray("Ann\ta\r\n*note\tkept\r\nCarl\tc\r\n"));
+        QCOMPARE(GetLastFile(), path);
+        QVERIFY(!platform::mousePointer().isHourglass());
+
+        f.rolodex.EmptyCollection();
+        QCOMPARE(f.rolodex.TotalRecords(), qsizetype(0));
+        const QString empty = f.home.filePath("empty.crv");
+        QVERIFY(f.rolodex.SaveFile(empty));
+        QVERIFY(QFileInfo::exists(empty));
+        QCOMPARE(readBytes(empty), QByteArray());
+        QCOMPARE(GetLastFile(), empty);
+        QVERIFY(f.boxes.boxes.isEmpty());
+    }
+
+    void lineBreaksInARecordCannotSplitIt()
+    {
+        Fixture f;
+        f.rolodex.AddNewAddress("Ann\tline one\r\nline two\rthree\nfour");
+        f.rolodex.AddNewAddress("Bob\tx");
+        f.rolodex.UpdateAddress("Bob", "Bob\ty\nz");
+        QCOMPARE(f.rolodex.GetAddress("Ann"), QString("Ann\tline one line two three four"));
+        const QString path = f.home.filePath("lines.crv");
+        QVERIFY(f.rolodex.SaveFile(path));
+        QCOMPARE(readBytes(path), QByteArray("Ann\tline one line two three four\r\nBob\ty z\r\n"));
+    }
+
+    void failedSaveKeepsTheCollectionAndTheLastFile()
+    {
+        Fixture f;
+        QVERIFY(WriteIniString("LastFile", "File", "/earlier.crv"));
+        f.rolodex.AddNewAddress("Ann\ta");
+        const QString path = f.home.filePath("no such folder/out.crv");
+
+        QVERIFY(!f.rolodex.SaveFile(path));
+        QCOMPARE(f.boxes.boxes.size(), 1);
+        const auto &box = f.boxes.boxes[0];
+        QVERIFY2(box.text.endsWith("- Error with saving file " + path), qPrintable(box.text));
+        QVERIFY(!box.text.startsWith("- Error"));
+        QCOMPARE(box.title, QString("Error"));
+        QCOMPARE(box.icon, MessageIcon::Critical);
+        QCOMPARE(GetLastFile(), QString("/earlier.crv"));
+        QVERIFY(!platform::mousePointer().isHourglass());
+
+        // The user can save again elsewhere.
+        const QString good = f.home.filePath("out.crv");
+        QVERIFY(f.rolodex.SaveFile(good));
+        QCOMPARE(readBytes(good), QByteArray("Ann\ta\r\n"));
+    }
+};
+
+QTEST_MAIN(tst_Rolodex)
+#include "tst_rolodex.moc"
