@@ -1,0 +1,22 @@
+#include "corvana/mainwindow/ProgramState.h"
+#include "corvana/mainwindow/frmMain.h"
+
+#include <QApplication>
+#include <QStringList>
+#include <cstdlib>
+
+int main(int argc, char *argv[])
+{
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("Corvana"));
+
+    // Ending from the launcher or from Exit without an open file is
+    // immediate: no window is asked and nothing is saved.
+    setEndProgramHandler([] { std::exit(EXIT_SUCCESS); });
+
+    // The command line is one path, even when it holds spaces.
+    const QStringList arguments = app.arguments().mid(1);
+    frmMain window(arguments.join(QLatin1Char(' ')));
+    QObject::connect(&window, &frmMain::unloaded, &app, &QCoreApplication::quit, Qt::QueuedConnection);
+    return app.exec();
+}

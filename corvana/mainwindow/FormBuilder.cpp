@@ -1,0 +1,68 @@
+#include "corvana/mainwindow/FormBuilder.h"
+
+#include "platform/Twips.h"
+
+#include <QGroupBox>
+#include <QListView>
+#include <QListWidget>
+#include <QPushButton>
+#include <QToolBar>
+#include <QToolButton>
+
+FormBuilder::FormBuilder(QWidget *clientArea)
+    : m_clientArea(clientArea)
+{
+}
+
+QWidget *FormBuilder::build(const ControlSpec &spec)
+{
+    QWidget *container = spec.container ? m_controls.value(QString::fromLatin1(spec.container)) : m_clientArea;
+    Q_ASSERT(container);
+    const QString caption = spec.caption ? QString::fromUtf8(spec.caption) : QString();
+
+    QWidget *widget = nullptr;
+    switch (spec.kind) {
+    case ControlKind::Frame:
+        widget = new QGroupBox(caption, container);
+        break;
+    case ControlKind::TextBox:
+        widget = new FieldBox(container);
+        break;
+    case ControlKind::Label: {
+        auto *label = new AutoSizeLabel(container);
+        label->setText(caption);
+        widget = label;
+        break;
+    }
+    case ControlKind::ListBox:
+        widget = new QListWidget(container);
+        break;
+    case ControlKind::NameListBox:
+        widget = new QListView(container);
+        break;
+    case ControlKind::Button:
+        widget = new QPushButton(caption, container);
+        break;
+    case ControlKind::LargeButton: {
+        auto *button = new QToolButton(container);
+        button->setText(caption);
+        button->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+        button->setIconSize(QSize(24, 24));
+        widget = button;
+        break;
+    }
+    case ControlKind::Toolbar:
+        widget = new QToolBar(caption, container);
+        break;
+    case ControlKind::StatusBar:
+        widget = new StatusPanel(container);
+        break;
+    }
+    widget->setObjectName(QString::fromLatin1(spec.name));
+    widget->setGeometry(platform::twipsRect(spec.left, spec.top, spec.width, spec.height));
+    if (auto *label = qobject_cast<AutoSizeLabel *>(widget))
+        label->resize(label->sizeHint());
+    m_controls.insert(widget->objectName(), widget);
+    m_order << widget;
+    return widget;
+}

@@ -1,0 +1,106 @@
+#include "corvana/mainwindow/FormControls.h"
+
+#include <QAction>
+#include <QEvent>
+#include <QMenu>
+
+AutoSizeLabel::AutoSizeLabel(QWidget *parent)
+    : QLabel(parent)
+{
+}
+
+void AutoSizeLabel::setCaption(const QString &caption)
+{
+    setText(caption);
+    resize(sizeHint());
+}
+
+void AutoSizeLabel::changeEvent(QEvent *event)
+{
+    QLabel::changeEvent(event);
+    if (event->type() == QEvent::FontChange)
+        resize(sizeHint());
+}
+
+FieldBox::FieldBox(QWidget *parent)
+    : QLineEdit(parent)
+{
+}
+
+void FieldBox::setTypingLimit(int limit)
+{
+    m_limit = limit;
+    setMaxLength(qMax(limit, int(text().size())));
+}
+
+void FieldBox::setFieldText(const QString &text)
+{
+    // QLineEdit's own limit also cuts text set by the program; lift it for
+    // the moment and keep it above a longer text, so nothing is lost.
+    setMaxLength(32767);
+    setText(text);
+    setMaxLength(qMax(m_limit, int(text.size())));
+}
+
+void FieldBox::focusInEvent(QFocusEvent *event)
+{
+    QLineEdit::focusInEvent(event);
+    emit gotFocus();
+}
+
+StatusPanel::StatusPanel(QWidget *parent)
+    : QLabel(parent)
+{
+    setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    setIndent(4);
+}
+
+void StatusPanel::setStatusText(const QString &text, bool repaintNow)
+{
+    setText(text);
+    if (repaintNow && isVisible())
+        repaint();
+}
+
+QString StatusPanel::statusText() const
+{
+    return text();
+}
+
+ProgramMenuArray::ProgramMenuArray(QMenu *menu, const QString &designCaption)
+    : QObject(menu)
+    , m_menu(menu)
+{
+    m_elements << createElement(0, designCaption);
+}
+
+QAction *ProgramMenuArray::createElement(int index, const QString &caption)
+{
+    auto *action = new QAction(caption, m_menu);
+    action->setObjectName(QStringLiteral("mnuProgram(%1)").arg(index));
+    connect(action, &QAction::triggered, this, [this, index] { emit elementTriggered(index); });
+    m_menu->addAction(action);
+    return action;
+}
+
+void ProgramMenuArray::setCaption(int index, const QString &caption)
+{
+    if (QAction *action = element(index))
+        action->setText(caption);
+}
+
+void ProgramMenuArray::addElement(int index, const QString &caption)
+{
+    if (index != m_elements.size())
+        return;
+    m_elements << createElement(index, caption);
+}
+
+void ProgramMenuArray::removeAddedElements()
+{
+    while (m_elements.size() > 1) {
+        QAction *action = m_elements.takeLast();
+        m_menu->removeAction(action);
+        delete action;
+    }
+}

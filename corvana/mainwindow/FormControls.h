@@ -1,0 +1,93 @@
+#pragma once
+
+#include "corvana/records/StatusLine.h"
+#include "corvana/settings/Settings.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QList>
+#include <QObject>
+
+class QAction;
+class QMenu;
+
+// One line of a window's control table: where a control stands in twips,
+// relative to its container, and its design caption.
+enum class ControlKind { Frame, TextBox, Label, ListBox, NameListBox, Button, LargeButton, Toolbar, StatusBar };
+
+struct ControlSpec {
+    const char *name;
+    ControlKind kind;
+    const char *container; // nullptr: the window's client area
+    int left;
+    int top;
+    int width;
+    int height;
+    const char *caption;
+};
+
+// A label that sizes itself to its caption and font, like the design's
+// auto-sizing labels.
+class AutoSizeLabel : public QLabel {
+    Q_OBJECT
+public:
+    explicit AutoSizeLabel(QWidget *parent = nullptr);
+    void setCaption(const QString &caption);
+
+protected:
+    void changeEvent(QEvent *event) override;
+};
+
+// One field of the contact panel. The length limit holds for what the user
+// types; text the program places is never cut.
+class FieldBox : public QLineEdit {
+    Q_OBJECT
+public:
+    explicit FieldBox(QWidget *parent = nullptr);
+    void setTypingLimit(int limit);
+    int typingLimit() const { return m_limit; }
+    void setFieldText(const QString &text);
+
+signals:
+    void gotFocus();
+
+protected:
+    void focusInEvent(QFocusEvent *event) override;
+
+private:
+    int m_limit = 32767;
+};
+
+// The main window's status bar: one line of text.
+class StatusPanel : public QLabel, public StatusLine {
+    Q_OBJECT
+public:
+    explicit StatusPanel(QWidget *parent = nullptr);
+    void setStatusText(const QString &text, bool repaintNow = false) override;
+    QString statusText() const override;
+};
+
+// The Associate menu's control array mnuProgram: element 0 always exists,
+// the others come and go with the registered programs.
+class ProgramMenuArray : public QObject, public ProgramMenu {
+    Q_OBJECT
+public:
+    ProgramMenuArray(QMenu *menu, const QString &designCaption);
+
+    void setCaption(int index, const QString &caption) override;
+    void addElement(int index, const QString &caption) override;
+    // Removes elements 1 and up.
+    void removeAddedElements();
+
+    int count() const { return int(m_elements.size()); }
+    QAction *element(int index) const { return m_elements.value(index); }
+
+signals:
+    void elementTriggered(int index);
+
+private:
+    QAction *createElement(int index, const QString &caption);
+
+    QMenu *m_menu;
+    QList<QAction *> m_elements;
+};

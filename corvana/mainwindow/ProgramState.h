@@ -1,0 +1,35 @@
+#pragma once
+
+#include <QString>
+#include <functional>
+
+// Values that live for the whole run of Corvana, shared by the main window,
+// the launcher and the windows that hand work back to the main window.
+struct ProgramState {
+    // The rolodex file the main window has open or is about to open; it
+    // keeps its value after the file is closed.
+    QString CurrentFile;
+    // What the main window's start-up timer does at its next tick.
+    qint16 LauncherAction = 0;
+    // True while the main window has no rolodex file open.
+    bool NoFileOpen = true;
+};
+
+ProgramState &programState();
+
+// The start-up timer's actions.
+enum LauncherActions : qint16 {
+    ActionNone = 0,
+    ActionNewFile = 1,
+    ActionOpenFile = 2,
+    ActionCloneFile = 3,
+    ActionPreferences = 4,
+    ActionOpenCurrentFile = 5,
+};
+
+// Ends the program at once: nothing is saved and no window is asked. The
+// program installs the handler that really ends the process; until then a
+// request is only counted, so the windows can be driven in tests.
+void EndProgram();
+void setEndProgramHandler(std::function<void()> handler);
+int endProgramRequests();

@@ -1,0 +1,301 @@
+#include "../support/ui_MainWindowFixture.h"
+
+#include "corvana/records/NameListModel.h"
+#include "corvana/records/clsRolodex.h"
+
+#include <QGroupBox>
+#include <QListWidget>
+#include <QtTest>
+
+using platform::MessageAnswer;
+using platform::RecordingDialogs;
+
+// The contact panel on the real window: what the user sees, types and
+// what reaches the collection when the mouse moves.
+class tst_RecordEditing : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<CorvanaFolder> folder;
+    std::unique_ptr<RecordingDialogs> dialogs;
+    std::unique_ptr<frmMain> window;
+    QString file;
+
+    void start(const QStringList &lines)
+    {
+        file = folder->writeRolodex(QStringLiteral("friends.crv"), lines);
+        window = startOn(file);
+    }
+    QString stored(const QString &name) const { return window->rolodex()->GetAddress(name); }
+    QString field(int n, const QString &rec) const { return rec.split(QLatin1Char('\t')).value(n - 1); }
+
+private slots:
+    void init()
+    {
+        folder = std::make_unique<CorvanaFolder>();
+        dialogs = std::make_unique<RecordingDialogs>();
+    }
+    void cleanup()
+    {
+        window.reset();
+        dialogs.reset();
+        folder.reset();
+    }
+
+    void loadShowsFirstNameAndItsAssociations()
+    {
+        start({record({"Bob", "1 Main St", "", "", "", "555-1234", "", "", "", "", "", "", "", "",
+                       "Letter", "/usr/bin/editor /home/bob.txt", "Sheet"}),
+               record({"ann", "Elm Road"})});
+        QCOMPARE(listedNames(window.get()), QStringList({"ann", "Bob"}));
+        QCOMPARE(selectedNames(window.get()), QStringList({"ann"}));
+        QCOMPARE(box(window.get(), "txtAddressLine1")->text(), QString("Elm Road"));
+        QVERIFY(!window->RecordChanged());
+
+        clickEntry(window.get(), "Bob");
+        QCOMPARE(box(window.get(), "txtName")->text(), QString("Bob"));
+        QCOMPARE(box(window.get(), "txtTelephone")->text(), QString("555-1234"));
+        auto *programs = control<QListWidget>(window.get(), "lstProgram");
+        QCOMPARE(programs->count(), 2);
+        QCOMPARE(programs->item(0)->text(), QString("Letter"));
+        QCOMPARE(programs->currentRow(), 0);
+        // A title without a path at the end of the record gets an empty path.
+        QCOMPARE(window->CurrentAssociations(),
+                 QString("\tLetter\t/usr/bin/editor /home/bob.txt\tSheet\t"));
+        QVERIFY(!window->RecordChanged());
+
+        // Keyboard choice shows the contact, without writing anything back.
+        clickEntry(window.get(), "ann");
+        QCOMPARE(window->CurrentAssociations(), QString());
+        QCOMPARE(programs->count(), 0);
+        typeInto(box(window.get(), "txtComment"), "edited");
+        QVERIFY(window->RecordChanged());
+        QTest::keyClick(nameListView(window.get()), Qt::Key_Down);
+        QCOMPARE(box(window.get(), "txtName")->text(), QString("Bob"));
+        QCOMPARE(field(14, stored("ann")), QString());
+    }
+
+    void mouseOverListWritesBackTheShownContact_data()
+    {
+        QTest::addColumn<QString>("newName");
+        QTest::addColumn<QStringList>("listed");
+        QTest::addColumn<QString>("bobTelephone");
+        QTest::newRow("same name") << "" << QStringList({"Ann", "Bob"}) << "999";
+        QTest::newRow("renamed") << "Robert" << QStringList({"Ann", "Bob", "Robert"}) << "555";
+        QTest::newRow("case only") << "bob" << QStringList({"Ann", "Bob", "bob"}) << "555";
+    }
+    void mouseOverListWritesBackTheShownContact()
+    {
+        QFETCH(QString, newName);
+        QFETCH(QStringList, listed);
+        QFETCH(QString, bobTelephone);
+        start({record({"Bob", "", "", "", "", "555", "", "", "", "", "", "", "", "", "Letter", "/bin/ed x"}),
+               record({"Ann"})});
+        clickEntry(window.get(), "Bob");
+        replaceText(box(window.get(), "txtTelephone"), "999");
+        if (!newName.isEmpty())
+            replaceText(box(window.get(), "txtName"), newName);
+        QVERIFY(window->RecordChanged());
+
+        moveMouseOver(nameListView(window.get())->viewport(), QPoint(5, 150));
+        QVERIFY(!window->RecordChanged());
+        QCOMPARE(listedNames(window.get()), listed);
+        const QString shownName = newName.isEmpty() ? QString("Bob") : newName;
+        QCOMPARE(selectedNames(window.get()), QStringList({shownName}));
+        QCOMPARE(window->nameList()->entry(window->nameList()->currentIndex()), shownName);
+        QCOMPARE(field(6, stored("Bob")), bobTelephone);
+        const QString written = stored(shownName);
+        QCOMPARE(field(6, written), QString("999"));
+        // The associations travel with the panel.
+        QCOMPARE(field(15, written), QString("Letter"));
+        QCOMPARE(field(16, written), QString("/bin/ed x"));
+        // The panel keeps what it shows.
+        QCOMPARE(box(window.get(), "txtTelephone")->text(), QString("999"));
+        QCOMPARE(box(window.get(), "txtName")->text(), shownName);
+    }
+
+    void editsWithoutANameAreNeverFlagged()
+    {
+        start({record({"Ann"})});
+        pressKey(window.get(), Qt::Key_F3);
+        QCOMPARE(box(window.get(), "txtName")->text(), QString());
+        typeInto(box(window.get(), "txtTelephone"), "123");
+        QVERIFY(!window->RecordChanged());
+        moveMouseOver(nameListView(window.get())->viewport());
+        QCOMPARE(listedNames(window.get()), QStringList({"Ann"}));
+        QCOMPARE(window->rolodex()->TotalRecords(), 1);
+    }
+
+    void frameWritesBackOnlyOverItself()
+    {
+        start({record({"Bob", "", "", "", "", "555"})});
+        auto *frame = control<QGroupBox>(window.get(), "fmeCompany");
+        replaceText(box(window.get(), "txtTelephone"), "777");
+        window->findChild<QWidget *>("txtStat")->setProperty("text", "something");
+        // Over a box inside the frame: not the frame itself.
+        moveMouseOver(frame, box(window.get(), "txtTelefax")->geometry().center());
+        QVERIFY(window->RecordChanged());
+        QCOMPARE(field(6, stored("Bob")), QString("555"));
+        // Over the frame's own border area.
+        moveMouseOver(frame, QPoint(3, frame->height() - 3));
+        QVERIFY(!window->RecordChanged());
+        QCOMPARE(field(6, stored("Bob")), QString("777"));
+        QCOMPARE(control<StatusPanel>(window.get(), "txtStat")->statusText(), QString("Ready..."));
+    }
+
+    void addRefusesNamesAlreadyListed()
+    {
+        start({record({"Bob", "", "", "", "", "555"})});
+        pressKey(window.get(), Qt::Key_F3);
+        typeInto(box(window.get(), "txtName"), "  bob  ");
+        typeInto(box(window.get(), "txtTelephone"), "1");
+        QVERIFY(window->RecordChanged());
+        pressKey(window.get(), Qt::Key_F2);
+        QVERIFY(dialogs->boxes.isEmpty());
+        QVERIFY(!window->RecordChanged());
+        QCOMPARE(window->rolodex()->TotalRecords(), 1);
+        QCOMPARE(box(window.get(), "txtName")->text(), QString("  bob  "));
+
+        // Changing a shown contact and pressing F2 adds nothing; the change
+        // is then no longer flagged, so showing another contact drops it.
+        clickEntry(window.get(), "Bob");
+        replaceText(box(window.get(), "txtTelephone"), "000");
+        pressKey(window.get(), Qt::Key_F2);
+        QVERIFY(!window->RecordChanged());
+        moveMouseOver(nameListView(window.get())->viewport());
+        QCOMPARE(field(6, stored("Bob")), QString("555"));
+    }
+
+    void addWithoutANameShowsTheErrorBox()
+    {
+        start({record({"Bob"})});
+        pressKey(window.get(), Qt::Key_F3);
+        typeInto(box(window.get(), "txtTelephone"), "1");
+        pressKey(window.get(), Qt::Key_F2);
+        QCOMPARE(dialogs->boxes.size(), 1);
+        QCOMPARE(dialogs->boxes[0].text, QString("To add an entry, you must have a name."));
+        QCOMPARE(dialogs->boxes[0].title, QString("Error"));
+        QCOMPARE(dialogs->boxes[0].icon, platform::MessageIcon::Critical);
+        QCOMPARE(window->rolodex()->TotalRecords(), 1);
+    }
+
+    void addCopiesTheShownContactUnderANewName()
+    {
+        start({record({"Bob", "", "", "", "", "555", "", "", "", "", "", "", "", "", "Letter", "/bin/ed x"}),
+               record({"Ann"})});
+        clickEntry(window.get(), "Bob");
+        replaceText(box(window.get(), "txtName"), "Robert");
+        QTest::mouseClick(control<QWidget>(window.get(), "Toolbar1.Buttons(2)"), Qt::LeftButton);
+        QCOMPARE(listedNames(window.get()), QStringList({"Ann", "Bob", "Robert"}));
+        QCOMPARE(selectedNames(window.get()), QStringList({"Robert"}));
+        QCOMPARE(stored("Robert"), record({"Robert", "", "", "", "", "555", "", "", "", "", "", "", "", "",
+                                           "Letter", "/bin/ed x"}));
+        QCOMPARE(field(6, stored("Bob")), QString("555"));
+        QCOMPARE(box(window.get(), "txtName")->text(), QString());
+        QCOMPARE(window->CurrentAssociations(), QString());
+        QVERIFY(box(window.get(), "txtName")->hasFocus());
+    }
+
+    void spacesAreStoredAndShownTrimmed()
+    {
+        start({record({"Bob"})});
+        replaceText(box(window.get(), "txtAddressLine1"), "  Hill  ");
+        moveMouseOver(nameListView(window.get())->viewport());
+        QCOMPARE(field(2, stored("Bob")), QString("  Hill  "));
+        QCOMPARE(box(window.get(), "txtAddressLine1")->text(), QString("  Hill  "));
+        clickEntry(window.get(), "Bob");
+        QCOMPARE(box(window.get(), "txtAddressLine1")->text(), QString("Hill"));
+    }
+
+    void deleteRemovesTheFocusedEntryOnly()
+    {
+        start({record({"Ann"}), record({"Bob"}), record({"Cid"}), record({"Dan"})});
+        clickEntry(window.get(), "Ann");
+        clickEntry(window.get(), "Cid", Qt::ControlModifier);
+        clickEntry(window.get(), "Bob", Qt::ControlModifier);
+        QCOMPARE(selectedNames(window.get()), QStringList({"Ann", "Bob", "Cid"}));
+
+        dialogs->answers.enqueue(MessageAnswer::No);
+        pressKey(window.get(), Qt::Key_F8);
+        QCOMPARE(dialogs->boxes.last().text, QString("Are you sure you want to delete BOB?"));
+        QCOMPARE(listedNames(window.get()).size(), 4);
+
+        dialogs->answers.enqueue(MessageAnswer::Yes);
+        pressKey(window.get(), Qt::Key_F8);
+        QCOMPARE(dialogs->boxes.last().title, QString("Delete Record"));
+        QCOMPARE(dialogs->boxes.last().icon, platform::MessageIcon::Question);
+        QCOMPARE(dialogs->boxes.last().buttons, platform::MessageButtons::YesNo);
+        QCOMPARE(listedNames(window.get()), QStringList({"Ann", "Cid", "Dan"}));
+        QVERIFY(selectedNames(window.get()).isEmpty());
+        QCOMPARE(box(window.get(), "txtName")->text(), QString());
+
+        // No current entry left: the question names nobody and Yes deletes nothing.
+        dialogs->answers.enqueue(MessageAnswer::Yes);
+        pressKey(window.get(), Qt::Key_F8);
+        QCOMPARE(dialogs->boxes.last().text, QString("Are you sure you want to delete ?"));
+        QCOMPARE(listedNames(window.get()).size(), 3);
+    }
+
+    void clearDropsTheEdits()
+    {
+        start({record({"Bob", "", "", "", "", "555"})});
+        replaceText(box(window.get(), "txtTelephone"), "999");
+        QTest::mouseClick(control<QWidget>(window.get(), "Toolbar1.Buttons(3)"), Qt::LeftButton);
+        QCOMPARE(box(window.get(), "txtTelephone")->text(), QString());
+        // Still flagged, but the empty Name box stores nothing.
+        QVERIFY(window->RecordChanged());
+        moveMouseOver(nameListView(window.get())->viewport());
+        QCOMPARE(field(6, stored("Bob")), QString("555"));
+        QCOMPARE(window->rolodex()->TotalRecords(), 1);
+    }
+
+    void enterMovesToTheNextField_data()
+    {
+        QTest::addColumn<QString>("from");
+        QTest::addColumn<QString>("to");
+        QTest::newRow("name") << "txtName" << "txtAddressLine1";
+        QTest::newRow("telephone") << "txtTelephone" << "txtTelefax";
+        QTest::newRow("telefax") << "txtTelefax" << "txtHomeTelephone";
+        QTest::newRow("url 2") << "txtURL2" << "txtComment";
+    }
+    void enterMovesToTheNextField()
+    {
+        QFETCH(QString, from);
+        QFETCH(QString, to);
+        start({record({"Bob", "Long address line"})});
+        FieldBox *source = box(window.get(), from);
+        source->setFocus();
+        QTest::keyClick(source, Qt::Key_Return);
+        FieldBox *target = box(window.get(), to);
+        QVERIFY(target->hasFocus());
+        // The caret stands behind the text, nothing selected.
+        QVERIFY(!target->hasSelectedText());
+        QCOMPARE(target->cursorPosition(), target->text().size());
+    }
+
+    void typingLimitsHoldForTypingOnly()
+    {
+        const QString longComment(250, QLatin1Char('c'));
+        start({record({"Bob", "", "", "", "", "", "", "", "", "", "", "", "", longComment})});
+        QCOMPARE(box(window.get(), "txtComment")->text(), longComment);
+        pressKey(window.get(), Qt::Key_F3);
+        typeInto(box(window.get(), "txtName"), QString(60, QLatin1Char('n')));
+        QCOMPARE(box(window.get(), "txtName")->text().size(), 50);
+        typeInto(box(window.get(), "txtTelephone"), QString(40, QLatin1Char('1')));
+        QCOMPARE(box(window.get(), "txtTelephone")->text().size(), 30);
+    }
+
+    void searchFromTheMenuWritesBackFirst()
+    {
+        start({record({"Bob", "", "", "", "", "555"})});
+        replaceText(box(window.get(), "txtTelephone"), "111");
+        QTest::mouseClick(control<QWidget>(window.get(), "Toolbar1.Buttons(4)"), Qt::LeftButton);
+        QVERIFY(window->RecordChanged());
+        QCOMPARE(field(6, stored("Bob")), QString("555"));
+        pressKey(window.get(), Qt::Key_F5);
+        QVERIFY(!window->RecordChanged());
+        QCOMPARE(field(6, stored("Bob")), QString("111"));
+    }
+};
+
+QTEST_MAIN(tst_RecordEditing)
+#include "tst_recordediting.moc"

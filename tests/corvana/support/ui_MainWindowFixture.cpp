@@ -1,0 +1,194 @@
+#include "ui_MainWindowFixture.h"
+
+#include "corvana/mainwindow/ProgramState.h"
+#include "corvana/records/NameListModel.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QTimer>
+#include <QtTest>
+
+CorvanaFolder::CorvanaFolder()
+    : m_previousHome(qgetenv("CORVANA_HOME"))
+{
+    qputenv("CORVANA_HOME", m_dir.path().toLocal8Bit());
+    programState() = ProgramState();
+}
+
+CorvanaFolder::~CorvanaFolder()
+{
+    if (m_previousHome.isEmpty())
+        qunsetenv("CORVANA_HOME");
+    else
+        qputenv("CORVANA_HOME", m_previousHome);
+}
+
+QString CorvanaFolder::path(const QString &fileName) const
+{
+    return m_dir.filePath(fileName);
+}
+
+QString CorvanaFolder::writeRolodex(const QString &fileName, const QStringList &lines) const
+{
+    const QString filePath = path(fileName);
+    QFile file(filePath);
+    if (!file.open(QIODevice::WriteOnly))
+        qFatal("cannot write %s", qPrintable(filePath));
+    for (const QString &line : lines)
+        file.write(line.toUtf8() + "\r\n");
+    return filePath;
+}
+
+void CorvanaFolder::writeSettings(const QString &iniText) const
+{
+    QFile file(path(QStringLiteral("Corvana.ini")));
+    if (!file.open(QIODevice::WriteOnly))
+        qFatal("cannot write Corvana.ini");
+    file.write(iniText.toUtf8());
+}
+
+QString CorvanaFolder::settingsText() const
+{
+    QFile file(path(QStringLiteral("Corvana.ini")));
+    if (!file.open(QIODevice::ReadOnly))
+        return QString();
+    return QString::fromUtf8(file.readAll());
+}
+
+QStringList CorvanaFolder::readLines(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    QString text = QString::fromUtf8(file.readAll());
+    if (text.endsWith(QLatin1String("\r\n")))
+        text.chop(2);
+    return text.isEmpty() ? QStringList() : text.split(QStringLiteral("\r\n"));
+}
+
+QString record(const QStringList &fields)
+{
+    return fields.join(QLatin1Char('\t'));
+}
+
+bool waitForTimer(frmMain *window)
+{
+    QTimer *timer = window->findChild<QTimer *>(QStringLiteral("Timer1"));
+    // The timer's tick may open boxes that are answered at once; wait until
+    // it has stopped and its events ran.
+    bool ok = QTest::qWaitFor([timer] { return !timer->isActive(); }, 5000);
+    QCoreApplication::processEvents();
+    return ok;
+}
+
+std::unique_ptr<frmMain> startOn(const QString &file)
+{
+    auto window = std::make_unique<frmMain>(file);
+    if (!QTest::qWaitForWindowExposed(window.get()))
+        qWarning("main window not exposed");
+    waitForTimer(window.get());
+    window->activateWindow();
+    if (!QTest::qWaitForWindowActive(window.get()))
+        qWarning("main window not active");
+    return window;
+}
+
+void whenLauncherShows(std::function<void(frmAction *)> choose)
+{
+    auto poll = std::make_shared<std::function<void()>>();
+    *poll = [choose, poll] {
+        auto *launcher = qobject_cast<frmAction *>(QApplication::activeModalWidget());
+        if (launcher && launcher->isVisible()) {
+            choose(launcher);
+            *poll = nullptr; // break the cycle
+            return;
+        }
+        QTimer::singleShot(10, *poll);
+    };
+    QTimer::singleShot(0, *poll);
+}
+
+std::unique_ptr<frmMain> startWithLauncher(std::function<void(frmAction *)> choose)
+{
+    whenLauncherShows(std::move(choose));
+    auto window = std::make_unique<frmMain>(QString());
+    waitForTimer(window.get());
+    window->activateWindow();
+    if (!QTest::qWaitForWindowActive(window.get()))
+        qWarning("main window not active");
+    return window;
+}
+
+QAction *menuItem(frmMain *window, const QString &name)
+{
+    return window->findChild<QAction *>(name);
+}
+
+FieldBox *box(frmMain *window, const QString &name)
+{
+    return window->findChild<FieldBox *>(name);
+}
+
+QListView *nameListView(frmMain *window)
+{
+    return window->findChild<QListView *>(QStringLiteral("lstName"));
+}
+
+QStringList listedNames(frmMain *window)
+{
+    QStringList names;
+    for (int i = 0; i < window->nameList()->count(); ++i)
+        names << window->nameList()->entry(i);
+    return names;
+}
+
+QStringList selectedNames(frmMain *window)
+{
+    QStringList names;
+    for (int i : window->nameList()->selectedIndexes())
+        names << window->nameList()->entry(i);
+    return names;
+}
+
+void moveMouseOver(QWidget *widget, QPoint position)
+{
+    if (position == QPoint(-1, -1))
+        position = widget->rect().center();
+    // Enter from a neighbouring point first, so the move is a real move.
+    QTest::mouseMove(widget, position + QPoint(1, 1));
+    QTest::mouseMove(widget, position);
+}
+
+void clickEntry(frmMain *window, const QString &name, Qt::KeyboardModifiers modifiers)
+{
+    QListView *view = nameListView(window);
+    const int row = window->nameList()->indexOf(name);
+    QVERIFY2(row >= 0, qPrintable(name));
+    const QModelIndex index = window->nameList()->index(row);
+    view->scrollTo(index);
+    const QPoint centre = view->visualRect(index).center();
+    QTest::mouseMove(view->viewport(), centre);
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, modifiers, centre);
+}
+
+void typeInto(FieldBox *field, const QString &text)
+{
+    field->setFocus();
+    QTest::keyClicks(field, text);
+}
+
+void replaceText(FieldBox *field, const QString &text)
+{
+    field->setFocus();
+    QTest::keyClick(field, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(field, Qt::Key_Delete);
+    QTest::keyClicks(field, text);
+}
+
+void pressKey(frmMain *window, int key, Qt::KeyboardModifiers modifiers)
+{
+    QWidget *target = QApplication::focusWidget();
+    if (!target || target->window() != window)
+        target = window;
+    QTest::keyClick(target, Qt::Key(key), modifiers);
+}

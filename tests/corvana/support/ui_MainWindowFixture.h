@@ -1,0 +1,64 @@
+#pragma once
+
+#include "corvana/mainwindow/FormControls.h"
+#include "corvana/mainwindow/frmAction.h"
+#include "corvana/mainwindow/frmMain.h"
+#include "platform/Dialogs.h"
+
+#include <QAction>
+#include <QListView>
+#include <QTemporaryDir>
+#include <functional>
+#include <memory>
+
+// A temporary program folder (CORVANA_HOME) with its own Corvana.ini and
+// rolodex files, and fresh program-wide values, for one test.
+class CorvanaFolder {
+public:
+    CorvanaFolder();
+    ~CorvanaFolder();
+
+    QString path(const QString &fileName) const;
+    // Writes `lines` as a rolodex file with CR LF line ends (UTF-8).
+    QString writeRolodex(const QString &fileName, const QStringList &lines) const;
+    void writeSettings(const QString &iniText) const;
+    QString settingsText() const;
+    static QStringList readLines(const QString &path);
+
+private:
+    QTemporaryDir m_dir;
+    QByteArray m_previousHome;
+};
+
+// Record strings: fields joined by TAB.
+QString record(const QStringList &fields);
+
+// Starts the main window on `file` as its command line and waits until the
+// start-up timer has loaded it.
+std::unique_ptr<frmMain> startOn(const QString &file);
+
+// Runs `choose` on the launcher as soon as it is shown modally.
+void whenLauncherShows(std::function<void(frmAction *)> choose);
+// Starts the main window without a command line; the launcher is answered
+// by `choose`. Waits until the start-up timer has ticked.
+std::unique_ptr<frmMain> startWithLauncher(std::function<void(frmAction *)> choose);
+
+template <typename T>
+T *control(QObject *window, const QString &name)
+{
+    return window->findChild<T *>(name);
+}
+QAction *menuItem(frmMain *window, const QString &name);
+FieldBox *box(frmMain *window, const QString &name);
+QListView *nameListView(frmMain *window);
+QStringList listedNames(frmMain *window);
+QStringList selectedNames(frmMain *window);
+
+// Real input.
+void moveMouseOver(QWidget *widget, QPoint position = QPoint(-1, -1));
+void clickEntry(frmMain *window, const QString &name, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
+void typeInto(FieldBox *field, const QString &text);
+void replaceText(FieldBox *field, const QString &text);
+void pressKey(frmMain *window, int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
+// Waits until the start-up timer has carried out its action.
+bool waitForTimer(frmMain *window);
