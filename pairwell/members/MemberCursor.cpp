@@ -33,7 +33,7 @@ bool MemberCursor::seek(const QString &statement, const QVariantList &values)
         return recordFailure(connection);
     QSqlQuery query(connection.database());
     query.setForwardOnly(true);
-    query.prepare(statement);
+    connection.prepare(query, statement);
     for (const QVariant &value : values)
         query.addBindValue(value);
     if (!connection.exec(query))
@@ -95,7 +95,7 @@ bool MemberCursor::DeleteCurrent()
         return false;
     MemberConnection connection(m_path);
     QSqlQuery query(connection.database());
-    query.prepare(QStringLiteral("DELETE FROM People WHERE rowid = ?"));
+    connection.prepare(query, QStringLiteral("DELETE FROM People WHERE rowid = ?"));
     query.addBindValue(m_rowId);
     if (!connection.isOpen() || !connection.exec(query))
         return recordFailure(connection);
@@ -123,7 +123,7 @@ bool MemberCursor::WriteBack(const Member &member)
     }
     MemberConnection connection(m_path);
     QSqlQuery query(connection.database());
-    query.prepare(QStringLiteral("UPDATE People SET ") + assignments.join(QStringLiteral(", "))
+    connection.prepare(query, QStringLiteral("UPDATE People SET ") + assignments.join(QStringLiteral(", "))
                   + QStringLiteral(" WHERE rowid = ?"));
     for (const QVariant &value : bound)
         query.addBindValue(value);
@@ -145,7 +145,7 @@ std::optional<Member> MemberCursor::Current()
     }
     QSqlQuery query(connection.database());
     query.setForwardOnly(true);
-    query.prepare(QStringLiteral("SELECT ") + MemberSchema::MemberColumns().join(QStringLiteral(", "))
+    connection.prepare(query, QStringLiteral("SELECT ") + MemberSchema::MemberColumns().join(QStringLiteral(", "))
                   + QStringLiteral(" FROM People WHERE rowid = ?"));
     query.addBindValue(m_rowId);
     if (!connection.exec(query)) {

@@ -134,6 +134,14 @@ MemberConnection::~MemberConnection()
     QSqlDatabase::removeDatabase(m_name);
 }
 
+bool MemberConnection::prepare(QSqlQuery &query, const QString &statement)
+{
+    if (query.prepare(statement))
+        return true;
+    fail(query.lastError());
+    return false;
+}
+
 bool MemberConnection::exec(QSqlQuery &query)
 {
     if (query.exec())
@@ -214,7 +222,7 @@ namespace {
 bool tableExists(MemberConnection &connection, bool *exists)
 {
     QSqlQuery query(connection.database());
-    query.prepare(QStringLiteral("SELECT count(*) FROM sqlite_master WHERE type = 'table' AND name = 'People' COLLATE NOCASE"));
+    connection.prepare(query, QStringLiteral("SELECT count(*) FROM sqlite_master WHERE type = 'table' AND name = 'People' COLLATE NOCASE"));
     if (!connection.exec(query) || !query.next())
         return false;
     *exists = query.value(0).toInt() > 0;
@@ -224,7 +232,7 @@ bool tableExists(MemberConnection &connection, bool *exists)
 bool existingColumns(MemberConnection &connection, QStringList *columns)
 {
     QSqlQuery query(connection.database());
-    query.prepare(QStringLiteral("PRAGMA table_info(People)"));
+    connection.prepare(query, QStringLiteral("PRAGMA table_info(People)"));
     if (!connection.exec(query))
         return false;
     while (query.next())
@@ -235,7 +243,7 @@ bool existingColumns(MemberConnection &connection, QStringList *columns)
 bool indexesExist(MemberConnection &connection, bool *exist)
 {
     QSqlQuery query(connection.database());
-    query.prepare(QStringLiteral("SELECT count(*) FROM sqlite_master WHERE type = 'index' AND name IN "
+    connection.prepare(query, QStringLiteral("SELECT count(*) FROM sqlite_master WHERE type = 'index' AND name IN "
                                  "('People_Member', 'People_LastName', 'People_Candidate')"));
     if (!connection.exec(query) || !query.next())
         return false;
@@ -248,12 +256,12 @@ bool fillMissingKeys(MemberConnection &connection)
 {
     QSqlQuery rows(connection.database());
     rows.setForwardOnly(true);
-    rows.prepare(QStringLiteral("SELECT rowid, FirstName, LastName, HomePhone, Sex FROM People "
+    connection.prepare(rows, QStringLiteral("SELECT rowid, FirstName, LastName, HomePhone, Sex FROM People "
                                 "WHERE LastNameKey IS NULL AND LastName IS NOT NULL"));
     if (!connection.exec(rows))
         return false;
     QSqlQuery update(connection.database());
-    update.prepare(QStringLiteral("UPDATE People SET FirstNameKey = ?, LastNameKey = ?, HomePhoneKey = ?, "
+    connection.prepare(update, QStringLiteral("UPDATE People SET FirstNameKey = ?, LastNameKey = ?, HomePhoneKey = ?, "
                                   "SexKey = ? WHERE rowid = ?"));
     bool began = false;
     while (rows.next()) {

@@ -51,6 +51,9 @@ public:
     QSqlDatabase &database() { return m_database; }
     const QString &path() const { return m_path; }
 
+    // Prepares `statement` in `query`; false on failure with the problem
+    // recorded.
+    bool prepare(QSqlQuery &query, const QString &statement);
     // Runs `query` (already prepared and bound); false on failure with the
     // problem recorded.
     bool exec(QSqlQuery &query);

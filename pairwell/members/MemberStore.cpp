@@ -64,7 +64,7 @@ void bindKey(QSqlQuery &query, const MemberKey &key)
 bool memberExists(MemberConnection &connection, const MemberKey &key, bool *exists)
 {
     QSqlQuery query(connection.database());
-    query.prepare(QStringLiteral("SELECT 1 FROM People WHERE ") + keyFilter + QStringLiteral(" LIMIT 1"));
+    connection.prepare(query, QStringLiteral("SELECT 1 FROM People WHERE ") + keyFilter + QStringLiteral(" LIMIT 1"));
     bindKey(query, key);
     if (!connection.exec(query))
         return false;
@@ -75,7 +75,7 @@ bool memberExists(MemberConnection &connection, const MemberKey &key, bool *exis
 bool deleteMember(MemberConnection &connection, const MemberKey &key)
 {
     QSqlQuery query(connection.database());
-    query.prepare(QStringLiteral("DELETE FROM People WHERE ") + keyFilter);
+    connection.prepare(query, QStringLiteral("DELETE FROM People WHERE ") + keyFilter);
     bindKey(query, key);
     return connection.exec(query);
 }
@@ -92,7 +92,7 @@ bool insertMember(MemberConnection &connection, const Member &member)
         marks.append(QStringLiteral("?"));
 
     QSqlQuery query(connection.database());
-    query.prepare(QStringLiteral("INSERT INTO People (") + names.join(QStringLiteral(", "))
+    connection.prepare(query, QStringLiteral("INSERT INTO People (") + names.join(QStringLiteral(", "))
                   + QStringLiteral(") VALUES (") + marks.join(QStringLiteral(", ")) + QLatin1Char(')'));
     for (int i = 0; i < columns.size(); ++i) {
         if (MemberSchema::NumberColumns().contains(columns.at(i)))
@@ -108,7 +108,7 @@ bool insertMember(MemberConnection &connection, const Member &member)
 bool setAnswer(MemberConnection &connection, int n, const QString &answer, const MemberKey &key)
 {
     QSqlQuery query(connection.database());
-    query.prepare(QStringLiteral("UPDATE People SET ") + MemberSchema::AnswerColumn(n)
+    connection.prepare(query, QStringLiteral("UPDATE People SET ") + MemberSchema::AnswerColumn(n)
                   + QStringLiteral(" = ? WHERE ") + keyFilter);
     const QString trimmed = TrimSpaces(answer);
     query.addBindValue(trimmed.isEmpty() ? QVariant(QMetaType(QMetaType::LongLong))
@@ -154,7 +154,7 @@ int MemberStore::CountMembers()
     if (!start(connection))
         return 0;
     QSqlQuery query(connection.database());
-    query.prepare(QStringLiteral("Select count(LastName) from People"));
+    connection.prepare(query, QStringLiteral("Select count(LastName) from People"));
     int count = 0;
     if (connection.exec(query) && query.next())
         count = static_cast<int>(NumericValue(AsText(query.value(0))));
@@ -170,7 +170,7 @@ std::optional<MatchProfile> MemberStore::FindMember(const QString &firstName, co
         return std::nullopt;
     QSqlQuery query(connection.database());
     query.setForwardOnly(true);
-    query.prepare(QStringLiteral("SELECT FirstName, LastName, Sex, AgeMin, AgeMax, ")
+    connection.prepare(query, QStringLiteral("SELECT FirstName, LastName, Sex, AgeMin, AgeMax, ")
                   + MemberSchema::AnswerColumns().join(QStringLiteral(", "))
                   + QStringLiteral(", Age FROM People WHERE ") + keyFilter
                   + QStringLiteral(" ORDER BY rowid LIMIT 1"));
@@ -193,7 +193,7 @@ QList<Candidate> MemberStore::FindCandidates(const QString &age, const QString &
         return {};
     QSqlQuery query(connection.database());
     query.setForwardOnly(true);
-    query.prepare(QStringLiteral("SELECT FirstName, LastName, ")
+    connection.prepare(query, QStringLiteral("SELECT FirstName, LastName, ")
                   + MemberSchema::AnswerColumns().join(QStringLiteral(", "))
                   + QStringLiteral(", HomePhone FROM People WHERE AgeMin <= ? AND AgeMax >= ? "
                                    "AND SexKey <> ? AND Age >= ? AND Age <= ?"));

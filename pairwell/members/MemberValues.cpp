@@ -9,7 +9,7 @@ namespace {
 const QRegularExpression &numberPattern()
 {
     static const QRegularExpression pattern(
-        QStringLiteral(R"(^[+-]?(\d+\.?\d*|\.\d+)([eE][+-]?\d+)?)"));
+        QStringLiteral(R"([+-]?(\d+\.?\d*|\.\d+)([eE][+-]?\d+)?)"));
     return pattern;
 }
 
@@ -46,7 +46,9 @@ bool IsNumber(const QString &text)
     const QString trimmed = TrimSpaces(text);
     if (trimmed.isEmpty())
         return false;
-    const QRegularExpressionMatch match = numberPattern().match(trimmed);
+    const QRegularExpressionMatch match =
+        numberPattern().match(trimmed, 0, QRegularExpression::NormalMatch,
+                              QRegularExpression::AnchorAtOffsetMatchOption);
     return match.hasMatch() && match.capturedLength(0) == trimmed.size()
         && std::isfinite(trimmed.toDouble());
 }

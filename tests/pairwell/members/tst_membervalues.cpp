@@ -1,0 +1,136 @@
+#include "pairwell/members/MemberValidation.h"
+#include "pairwell/members/MemberValues.h"
+
+#include <QMap>
+#include <QtTest>
+
+class tst_MemberValues : public QObject {
+    Q_OBJECT
+private slots:
+    void numericValue_data();
+    void numericValue();
+    void isNumber_data();
+    void isNumber();
+    void roundHalfEven_data();
+    void roundHalfEven();
+    void spinButtons_data();
+    void spinButtons();
+    void trimOnlySpaces();
+    void sexIgnoresCaseAndSpaces();
+    void newMemberRulesInOrder();
+};
+
+void tst_MemberValues::numericValue_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<double>("value");
+    QTest::newRow("empty") << "" << 0.0;
+    QTest::newRow("word") << "abc" << 0.0;
+    QTest::newRow("whole") << "30" << 30.0;
+    QTest::newRow("leading spaces") << "  42" << 42.0;
+    QTest::newRow("fraction") << "25.5" << 25.5;
+    QTest::newRow("leading number of text") << "25 years" << 25.0;
+    QTest::newRow("negative") << "-3" << -3.0;
+    QTest::newRow("point first") << ".5" << 0.5;
+}
+
+void tst_MemberValues::numericValue()
+{
+    QFETCH(QString, text);
+    QFETCH(double, value);
+    QCOMPARE(NumericValue(text), value);
+}
+
+void tst_MemberValues::isNumber_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("number");
+    QTest::newRow("whole") << "30" << true;
+    QTest::newRow("spaces around") << "  30 " << true;
+    QTest::newRow("fraction") << "25.5" << true;
+    QTest::newRow("trailing word") << "30 years" << false;
+    QTest::newRow("two numbers") << "30 40" << false;
+    QTest::newRow("blank") << "   " << false;
+    QTest::newRow("letters") << "thirty" << false;
+}
+
+void tst_MemberValues::isNumber()
+{
+    QFETCH(QString, text);
+    QFETCH(bool, number);
+    QCOMPARE(IsNumber(text), number);
+}
+
+void tst_MemberValues::roundHalfEven_data()
+{
+    QTest::addColumn<double>("value");
+    QTest::addColumn<long long>("rounded");
+    QTest::newRow("0.5") << 0.5 << 0LL;
+    QTest::newRow("1.5") << 1.5 << 2LL;
+    QTest::newRow("2.5") << 2.5 << 2LL;
+    QTest::newRow("2.6") << 2.6 << 3LL;
+    QTest::newRow("-1.5") << -1.5 << -2LL;
+    QTest::newRow("-2.5") << -2.5 << -2LL;
+}
+
+void tst_MemberValues::roundHalfEven()
+{
+    QFETCH(double, value);
+    QFETCH(long long, rounded);
+    QCOMPARE(RoundHalfEven(value), rounded);
+}
+
+void tst_MemberValues::spinButtons_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("up");
+    QTest::addColumn<QString>("down");
+    QTest::newRow("empty") << "" << "1" << "";
+    QTest::newRow("zero") << "0" << "1" << "0";
+    QTest::newRow("age") << "30" << "31" << "29";
+    QTest::newRow("fraction") << "25.5" << "26.5" << "24.5";
+    QTest::newRow("not a number") << "abc" << "1" << "abc";
+}
+
+void tst_MemberValues::spinButtons()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, up);
+    QFETCH(QString, down);
+    QCOMPARE(SpinUpText(text), up);
+    QCOMPARE(SpinDownText(text), down);
+}
+
+void tst_MemberValues::trimOnlySpaces()
+{
+    QCOMPARE(TrimSpaces(QStringLiteral("  Anna  ")), QStringLiteral("Anna"));
+    QCOMPARE(TrimSpaces(QStringLiteral("\tAnna ")), QStringLiteral("\tAnna"));
+}
+
+void tst_MemberValues::sexIgnoresCaseAndSpaces()
+{
+    QVERIFY(IsValidSex(QStringLiteral(" f ")));
+    QVERIFY(IsValidSex(QStringLiteral("m")));
+    QVERIFY(!IsValidSex(QStringLiteral("male")));
+    QVERIFY(!IsValidSex(QString()));
+}
+
+// The first failing rule wins, even when later boxes are wrong as well.
+void tst_MemberValues::newMemberRulesInOrder()
+{
+    QMap<int, QString> boxes = {{0, "Anna"}, {1, "Berg"}, {2, "555"}, {6, "x"}, {13, "q"}, {16, ""}, {15, ""}};
+    const auto text = [&](int box) { return boxes.value(box); };
+    auto failure = ValidateNewMember(text);
+    QVERIFY(failure);
+    QCOMPARE(failure->message, QStringLiteral("Please enter a valid age for this new member."));
+    QCOMPARE(failure->focusBox, 6);
+    boxes = {{0, "Anna"}, {1, "Berg"}, {2, "555"}, {6, "30"}, {13, "F"}, {16, "40"}, {15, "30"}};
+    failure = ValidateNewMember(text);
+    QVERIFY(failure);
+    QCOMPARE(failure->focusBox, 15);
+    boxes[15] = QStringLiteral("40");
+    QVERIFY(!ValidateNewMember(text));
+}
+
+QTEST_MAIN(tst_MemberValues)
+#include "tst_membervalues.moc"
