@@ -1,0 +1,318 @@
+#include "../support/ui_MainWindowFixture.h"
+
+#include "corvana/mainwindow/ProgramState.h"
+#include "corvana/records/NameListModel.h"
+#include "corvana/records/clsRolodex.h"
+#include "corvana/settings/Settings.h"
+
+#include <QDir>
+#include <QFile>
+#include <QGroupBox>
+#include <QLabel>
+#include <QListWidget>
+#include <QMenu>
+#include <QPushButton>
+#include <QTimer>
+#include <QtTest>
+
+using platform::MessageAnswer;
+using platform::MessageIcon;
+using platform::RecordingDialogs;
+
+// The File menu and the two states of the main window.
+class tst_FileCommands : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<CorvanaFolder> folder;
+    std::unique_ptr<RecordingDialogs> dialogs;
+    std::unique_ptr<frmMain> window;
+
+    void trigger(const char *name) { menuItem(window.get(), name)->trigger(); }
+    QString caption(const char *name) { return menuItem(window.get(), name)->text(); }
+
+    // Starts without a command line and chooses "Create New File" in the
+    // launcher, which asks for `name`.
+    void startNew(const QString &name)
+    {
+        dialogs->fileAnswers.enqueue(name);
+        window = startWithLauncher([](frmAction *launcher) {
+            control<QAbstractButton>(launcher, "cmdCreate")->click();
+        });
+    }
+
+private slots:
+    void init()
+    {
+        folder = std::make_unique<CorvanaFolder>();
+        dialogs = std::make_unique<RecordingDialogs>();
+    }
+    void cleanup()
+    {
+        window.reset();
+        dialogs.reset();
+        folder.reset();
+    }
+
+    void bothStatesSwitchEveryElement()
+    {
+        folder->writeSettings("[Programs]\n0_Prog=Editor\n0_Path=/usr/bin/ed\n1_Prog=Sheets\n1_Path=/usr/bin/sc\n"
+                              "[Settings]\nField1=Name\nField2=Street\n[Font]\nDefaultFont=DejaVu Sans\nDefaultSize=8\n");
+        window = startOn(folder->writeRolodex("a.crv", {record({"Ann"})}));
+
+        const char *fileItems[] = {"mnuSave", "mnuPrint", "mnuAbort", "mnuAddRecord", "mnuClear",
+                                   "mnuSearchRecord", "mnuDeleteRecord"};
+        const char *noFileItems[] = {"mnuNew", "mnuOpen", "mnuClone", "mnuPreferences"};
+        const char *panelControls[] = {"txtName", "txtComment", "lblName", "lblAddressLine1", "fmeCompany",
+                                       "fmeRolodex", "fmeProgram", "lstName", "lstProgram"};
+        auto checkState = [&](bool open) {
+            for (const char *name : fileItems)
+                QVERIFY2(menuItem(window.get(), name)->isEnabled() == open, name);
+            for (const char *name : noFileItems)
+                QVERIFY2(menuItem(window.get(), name)->isEnabled() == !open, name);
+            for (const char *name : panelControls)
+                QVERIFY2(control<QWidget>(window.get(), name)->isEnabled() == open, name);
+            QCOMPARE(caption("mnuExit"), open ? QString("&Close") : QString("E&xit"));
+            QCOMPARE(programState().NoFileOpen, !open);
+            QCOMPARE(control<QMenu>(window.get(), "mnuAssocProg")->actions().size(), open ? 2 : 1);
+            QVERIFY(!control<QMenu>(window.get(), "mnuProgramit")->menuAction()->isVisible());
+            QCOMPARE(control<QLabel>(window.get(), "lblAddressLine1")->text(), QString("Street"));
+            QVERIFY(control<QLabel>(window.get(), "lblName")->font().bold());
+            QVERIFY(!control<QLabel>(window.get(), "lblAddressLine1")->font().bold());
+            QCOMPARE(control<QWidget>(window.get(), "txtName")->font().family(), QString("DejaVu Sans"));
+            // The toolbar and help stay available in both states.
+            QVERIFY(menuItem(window.get(), "mnuHelpContents")->isEnabled());
+            QVERIFY(control<QWidget>(window.get(), "Toolbar1.Buttons(1)")->isEnabled());
+        };
+        checkState(true);
+        QCOMPARE(menuItem(window.get(), "mnuProgram(1)")->text(), QString("Sheets"));
+        QCOMPARE(control<StatusPanel>(window.get(), "txtStat")->statusText(), QString("Ready..."));
+
+        dialogs->answers.enqueue(MessageAnswer::Yes);
+        trigger("mnuAbort");
+        checkState(false);
+        QCOMPARE(menuItem(window.get(), "mnuProgram(0)")->text(), QString("Editor"));
+
+        dialogs->fileAnswers.enqueue(folder->path("b.crv"));
+        trigger("mnuNew");
+        checkState(true);
+        QCOMPARE(control<StatusPanel>(window.get(), "txtStat")->statusText(),
+                 QString("Type in your information, pressing F2 will add it to the Rolodex"));
+    }
+
+    void newThenCloseWritesAnEmptyFileAndShowsTheLauncher()
+    {
+        const QString name = folder->path("new.crv");
+        startNew(name);
+        QCOMPARE(dialogs->fileRequests.size(), 1);
+        const platform::OpenFileRequest request = dialogs->fileRequests[0];
+        QCOMPARE(request.title, QString("Create Corvana file"));
+        QCOMPARE(request.initialFolder, QDir(folder->path(".")).canonicalPath());
+        QCOMPARE(request.defaultExtension, QString("crv"));
+        QCOMPARE(request.filter, QString("Corvana (*.crv)|*.crv"));
+        QCOMPARE(request.initialName, QString());
+        QCOMPARE(window->windowTitle(), "Corvana Version 2.0 - [" + name + "]");
+        QVERIFY(!QFile::exists(name));
+        QVERIFY(box(window.get(), "txtName")->hasFocus());
+
+        QString offered;
+        whenLauncherShows([&offered](frmAction *launcher) {
+            offered = control<QPushButton>(launcher, "Stat")->text();
+            control<QAbstractButton>(launcher, "cmdOpen")->click();
+        });
+        trigger("mnuExit");
+        QVERIFY(QFile::exists(name));
+        QCOMPARE(QFileInfo(name).size(), 0);
+        QCOMPARE(GetLastFile(), name);
+        QCOMPARE(offered, "Open last file: " + name);
+        // The launcher's choice runs from the timer: Open asks for a file.
+        QVERIFY(waitForTimer(window.get()));
+        QCOMPARE(dialogs->fileRequests.last().title, QString("Open Corvana file"));
+        QVERIFY(programState().NoFileOpen);
+        QCOMPARE(caption("mnuExit"), QString("E&xit"));
+    }
+
+    void newWithoutANameCreatesNothing_data()
+    {
+        QTest::addColumn<QString>("answer");
+        QTest::newRow("cancelled") << "";
+        QTest::newRow("wildcard") << "*.crv";
+    }
+    void newWithoutANameCreatesNothing()
+    {
+        QFETCH(QString, answer);
+        startNew(answer);
+        QCOMPARE(dialogs->boxes.size(), 1);
+        QCOMPARE(dialogs->boxes[0].text, QString("No new file created."));
+        QCOMPARE(dialogs->boxes[0].title, QString("Message"));
+        QCOMPARE(dialogs->boxes[0].icon, MessageIcon::Information);
+        QVERIFY(programState().NoFileOpen);
+        QCOMPARE(window->windowTitle(), QString("Corvana Version 2.0"));
+
+        // Open without a name says nothing.
+        dialogs->clearShown();
+        dialogs->fileAnswers.enqueue(answer);
+        trigger("mnuOpen");
+        QVERIFY(dialogs->boxes.isEmpty());
+        QVERIFY(programState().NoFileOpen);
+    }
+
+    void newOnAnExistingFileAsksFirst_data()
+    {
+        QTest::addColumn<MessageAnswer>("answer");
+        QTest::newRow("replace") << MessageAnswer::Yes;
+        QTest::newRow("keep") << MessageAnswer::No;
+    }
+    void newOnAnExistingFileAsksFirst()
+    {
+        QFETCH(MessageAnswer, answer);
+        const QString existing = folder->writeRolodex("old.crv", {record({"Ann"}), record({"Bob"})});
+        dialogs->answers.enqueue(answer);
+        startNew(existing);
+        QCOMPARE(dialogs->boxes[0].icon, MessageIcon::Question);
+        QCOMPARE(dialogs->boxes[0].buttons, platform::MessageButtons::YesNo);
+        QVERIFY(dialogs->boxes[0].text.contains(existing));
+        QCOMPARE(programState().NoFileOpen, answer == MessageAnswer::No);
+        if (answer == MessageAnswer::No) {
+            QCOMPARE(dialogs->boxes.last().text, QString("No new file created."));
+            QCOMPARE(CorvanaFolder::readLines(existing).size(), 2);
+            return;
+        }
+        QCOMPARE(listedNames(window.get()), QStringList());
+        window->close();
+        QCOMPARE(CorvanaFolder::readLines(existing), QStringList());
+    }
+
+    void openOfAMissingFileStaysOpenOnThatName()
+    {
+        const QString missing = folder->path("missing.crv");
+        dialogs->fileAnswers.enqueue(missing);
+        window = startWithLauncher([](frmAction *launcher) {
+            control<QAbstractButton>(launcher, "cmdOpen")->click();
+        });
+        QCOMPARE(dialogs->boxes.size(), 1);
+        QVERIFY(dialogs->boxes[0].text.endsWith("- Error with getting file " + missing));
+        QVERIFY(!programState().NoFileOpen);
+        QCOMPARE(window->windowTitle(), "Corvana Version 2.0 - [" + missing + "]");
+        typeInto(box(window.get(), "txtName"), "Zoe");
+        pressKey(window.get(), Qt::Key_F2);
+        trigger("mnuSave");
+        QCOMPARE(CorvanaFolder::readLines(missing), QStringList({record({"Zoe", "", "", "", "", "", "", "", "", "",
+                                                                         "", "", "", ""})}));
+    }
+
+    void saveNowWritesTheCollectionNotThePanel()
+    {
+        const QString file = folder->writeRolodex("a.crv", {record({"Ann", "Old Street"})});
+        window = startOn(file);
+        replaceText(box(window.get(), "txtAddressLine1"), "New Street");
+        pressKey(window.get(), Qt::Key_S, Qt::ControlModifier);
+        QCOMPARE(CorvanaFolder::readLines(file), QStringList({record({"Ann", "Old Street"})}));
+        QCOMPARE(control<StatusPanel>(window.get(), "txtStat")->statusText(), QString("Ready..."));
+        QCOMPARE(GetLastFile(), file);
+        // Written back by the mouse, the next save has it.
+        moveMouseOver(nameListView(window.get())->viewport());
+        trigger("mnuSave");
+        QCOMPARE(CorvanaFolder::readLines(file).value(0).split('\t').value(1), QString("New Street"));
+    }
+
+    void abortLeavesTheFileUntouched()
+    {
+        const QString file = folder->writeRolodex("a.crv", {record({"Ann"}), record({"Bob"})});
+        window = startOn(file);
+        clickEntry(window.get(), "Bob");
+        dialogs->answers.enqueue(MessageAnswer::Yes);
+        pressKey(window.get(), Qt::Key_F8);
+
+        dialogs->answers.enqueue(MessageAnswer::No);
+        trigger("mnuAbort");
+        QCOMPARE(dialogs->boxes.last().text, QString("Are you sure that you want to abort your changes?"));
+        QCOMPARE(dialogs->boxes.last().title, QString("Abort"));
+        QVERIFY(!programState().NoFileOpen);
+        QCOMPARE(listedNames(window.get()), QStringList({"Ann"}));
+
+        dialogs->answers.enqueue(MessageAnswer::Yes);
+        trigger("mnuAbort");
+        QVERIFY(programState().NoFileOpen);
+        QCOMPARE(listedNames(window.get()), QStringList());
+        QVERIFY(!nameListView(window.get())->isEnabled());
+        QCOMPARE(window->windowTitle(), "Corvana Version 2.0 - [" + file + "]");
+        QCOMPARE(window->rolodex()->TotalRecords(), 0);
+        // Closing the window now saves nothing; Exit ends the program at once.
+        window->close();
+        QCOMPARE(CorvanaFolder::readLines(file).size(), 2);
+        const int endsBefore = endProgramRequests();
+        trigger("mnuExit");
+        QCOMPARE(endProgramRequests(), endsBefore + 1);
+    }
+
+    void toolbarCloseIsExitClose()
+    {
+        const QString file = folder->writeRolodex("a.crv", {record({"Ann"})});
+        window = startOn(file);
+        replaceText(box(window.get(), "txtAddressLine1"), "unsaved panel edit");
+        whenLauncherShows([](frmAction *launcher) { launcher->QuitProgram(); });
+        const int endsBefore = endProgramRequests();
+        QTest::mouseClick(control<QWidget>(window.get(), "Toolbar1.Buttons(1)"), Qt::LeftButton);
+        QCOMPARE(endProgramRequests(), endsBefore + 1);
+        QCOMPARE(CorvanaFolder::readLines(file), QStringList({record({"Ann"})}));
+        QVERIFY(programState().NoFileOpen);
+        QVERIFY(!window->findChild<QTimer *>("Timer1")->isActive());
+        QVERIFY(dialogs->boxes.isEmpty());
+        // Without a file, the same button ends the program.
+        QTest::mouseClick(control<QWidget>(window.get(), "Toolbar1.Buttons(1)"), Qt::LeftButton);
+        QCOMPARE(endProgramRequests(), endsBefore + 2);
+        QVERIFY(dialogs->boxes.isEmpty());
+    }
+
+    void failedSaveOnCloseKeepsTheFileOpen()
+    {
+        const QString folderPath = folder->path("gone");
+        QDir().mkpath(folderPath);
+        const QString file = folderPath + "/a.crv";
+        QFile::copy(folder->writeRolodex("a.crv", {record({"Ann"})}), file);
+        window = startOn(file);
+        typeInto(box(window.get(), "txtAddressLine1"), " edited");
+        QDir(folderPath).removeRecursively();
+
+        trigger("mnuExit");
+        QCOMPARE(dialogs->boxes.size(), 1);
+        QVERIFY(dialogs->boxes[0].text.contains("- Error with saving file " + file));
+        QVERIFY(!programState().NoFileOpen);
+        QCOMPARE(listedNames(window.get()), QStringList({"Ann"}));
+
+        // Closing the window fails the same way and keeps it open, contacts and edit included.
+        QVERIFY(!window->close());
+        QVERIFY(window->isVisible());
+        QCOMPARE(window->rolodex()->GetAddress("Ann").split('\t').value(1), QString(" edited"));
+
+        QDir().mkpath(folderPath);
+        QVERIFY(window->close());
+        QCOMPARE(CorvanaFolder::readLines(file).value(0).split('\t').value(1), QString(" edited"));
+    }
+
+    void windowsOfLaterVersionsLeaveTheStateAlone_data()
+    {
+        QTest::addColumn<QString>("item");
+        QTest::addColumn<QString>("title");
+        QTest::newRow("clone") << "mnuClone" << "Clone";
+        QTest::newRow("preferences") << "mnuPreferences" << "Preferences";
+    }
+    void windowsOfLaterVersionsLeaveTheStateAlone()
+    {
+        QFETCH(QString, item);
+        QFETCH(QString, title);
+        window = startWithLauncher([](frmAction *launcher) {
+            control<QAbstractButton>(launcher, "cmdClone")->click();
+        });
+        QCOMPARE(dialogs->boxes.size(), 1);
+        QCOMPARE(dialogs->boxes[0].title, QString("Clone"));
+        menuItem(window.get(), item)->trigger();
+        QCOMPARE(dialogs->boxes.last().title, title);
+        QCOMPARE(dialogs->boxes.last().icon, MessageIcon::Information);
+        QVERIFY(programState().NoFileOpen);
+        QVERIFY(menuItem(window.get(), "mnuOpen")->isEnabled());
+    }
+};
+
+QTEST_MAIN(tst_FileCommands)
+#include "tst_filecommands.moc"
