@@ -1,0 +1,208 @@
+#include "../support/ui_MainWindowFixture.h"
+
+#include "corvana/mainwindow/ProgramState.h"
+#include "corvana/records/NameListModel.h"
+#include "corvana/records/clsRolodex.h"
+#include "corvana/settings/Settings.h"
+#include "platform/HelpWindow.h"
+
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QPushButton>
+#include <QTextBrowser>
+#include <QTimer>
+#include <QtTest>
+
+using platform::MessageIcon;
+using platform::RecordingDialogs;
+
+// From the program's start to the first action, the launcher, the unload
+// and help.
+class tst_Startup : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<CorvanaFolder> folder;
+    std::unique_ptr<RecordingDialogs> dialogs;
+    std::unique_ptr<frmMain> window;
+
+private slots:
+    void init()
+    {
+        folder = std::make_unique<CorvanaFolder>();
+        dialogs = std::make_unique<RecordingDialogs>();
+    }
+    void cleanup()
+    {
+        window.reset();
+        dialogs.reset();
+        folder.reset();
+    }
+
+    void commandLineOpensTheFileWithoutTheLauncher()
+    {
+        QStringList lines;
+        for (int i = 250; i > 0; --i)
+            lines << record({QString("Contact %1").arg(i, 3, 10, QLatin1Char('0')), "Street"});
+        const QString file = folder->writeRolodex("with space.crv", lines);
+        bool launcherShown = false;
+        whenLauncherShows([&launcherShown](frmAction *launcher) {
+            launcherShown = true;
+            launcher->QuitProgram();
+        });
+        window = std::make_unique<frmMain>(file);
+        // The file is opened by the timer, after the window is shown.
+        QCOMPARE(window->windowTitle(), QString("Corvana Version 2.0"));
+        QVERIFY(window->isVisible());
+        QVERIFY(programState().NoFileOpen);
+        QCOMPARE(programState().LauncherAction, qint16(ActionOpenCurrentFile));
+        QVERIFY(waitForTimer(window.get()));
+        QCOMPARE(window->windowTitle(), "Corvana Version 2.0 - [" + file + "]");
+        QCOMPARE(listedNames(window.get()).size(), 250);
+        QCOMPARE(selectedNames(window.get()), QStringList({"Contact 001"}));
+        QCOMPARE(box(window.get(), "txtName")->text(), QString("Contact 001"));
+        QCOMPARE(control<StatusPanel>(window.get(), "txtStat")->statusText(), QString("Ready..."));
+        QVERIFY(!launcherShown);
+        QVERIFY(dialogs->boxes.isEmpty());
+        // The timer does not reset the action.
+        QCOMPARE(programState().LauncherAction, qint16(ActionOpenCurrentFile));
+    }
+
+    void quotedPathIsTakenAsItStands()
+    {
+        const QString file = folder->writeRolodex("a.crv", {record({"Ann"})});
+        const QString quoted = '"' + file + '"';
+        window = startOn(quoted);
+        QCOMPARE(programState().CurrentFile, quoted);
+        QCOMPARE(window->windowTitle(), "Corvana Version 2.0 - [" + quoted + "]");
+        QCOMPARE(dialogs->boxes.size(), 1);
+        QVERIFY(dialogs->boxes[0].text.endsWith("- Error with getting file " + quoted));
+        QCOMPARE(dialogs->boxes[0].title, QString("Error"));
+        QVERIFY(!programState().NoFileOpen);
+        QCOMPARE(listedNames(window.get()), QStringList());
+    }
+
+    void launcherOffersTheLastFile()
+    {
+        const QString file = folder->writeRolodex("last.crv", {record({"Ann"})});
+        SaveLastFile(file);
+        QString caption;
+        bool enabled = false;
+        window = startWithLauncher([&](frmAction *launcher) {
+            auto *stat = control<QPushButton>(launcher, "Stat");
+            caption = stat->text();
+            enabled = stat->isEnabled();
+            QCOMPARE(launcher->windowTitle(), QString("Corvana Version 2.0"));
+            QVERIFY(!(launcher->windowFlags() & Qt::WindowCloseButtonHint));
+            // Closing it any other way is refused.
+            QVERIFY(!launcher->close());
+            QVERIFY(launcher->isVisible());
+            stat->click();
+        });
+        QCOMPARE(caption, "Open last file: " + file);
+        QVERIFY(enabled);
+        QCOMPARE(window->windowTitle(), "Corvana Version 2.0 - [" + file + "]");
+        QCOMPARE(listedNames(window.get()), QStringList({"Ann"}));
+    }
+
+    void launcherWithoutLastFileAndItsButtons_data()
+    {
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<int>("action");
+        QTest::newRow("create") << "cmdCreate" << 1;
+        QTest::newRow("open") << "cmdOpen" << 2;
+        QTest::newRow("clone") << "cmdClone" << 3;
+        QTest::newRow("preferences") << "cmdSet" << 4;
+    }
+    void launcherWithoutLastFileAndItsButtons()
+    {
+        QFETCH(QString, button);
+        QFETCH(int, action);
+        QString caption;
+        bool enabled = true;
+        QString buttonCaption;
+        window = startWithLauncher([&](frmAction *launcher) {
+            auto *stat = control<QPushButton>(launcher, "Stat");
+            caption = stat->text();
+            enabled = stat->isEnabled();
+            auto *chosen = control<QAbstractButton>(launcher, button);
+            buttonCaption = chosen->text();
+            QVERIFY(!chosen->icon().isNull());
+            chosen->click();
+        });
+        QCOMPARE(caption, QString("(None)"));
+        QVERIFY(!enabled);
+        QCOMPARE(programState().LauncherAction, qint16(action));
+        const QStringList captions = {"&Create New File", "&Open Existing File", "&Clone Existing File",
+                                      "&Set Preferences"};
+        QCOMPARE(buttonCaption, captions[action - 1]);
+        // The timer has carried the choice out: New and Open ask for a file.
+        QCOMPARE(dialogs->fileRequests.size(), action <= 2 ? 1 : 0);
+    }
+
+    void escapeInTheLauncherEndsTheProgram()
+    {
+        const int endsBefore = endProgramRequests();
+        window = startWithLauncher([](frmAction *launcher) {
+            QTest::keyClick(control<QWidget>(launcher, "cmdOpen"), Qt::Key_Escape);
+        });
+        QCOMPARE(endProgramRequests(), endsBefore + 1);
+        QVERIFY(dialogs->boxes.isEmpty());
+        QVERIFY(dialogs->fileRequests.isEmpty());
+        QVERIFY(!window->findChild<QTimer *>("Timer1")->isActive());
+
+        // "E&xit Program" does the same.
+        window.reset();
+        window = startWithLauncher([](frmAction *launcher) {
+            control<QAbstractButton>(launcher, "cmdQuit")->click();
+        });
+        QCOMPARE(endProgramRequests(), endsBefore + 2);
+    }
+
+    void closeBoxStoresTheContactAndSaves()
+    {
+        const QString file = folder->writeRolodex("a.crv", {record({"Ann", "Old"})});
+        window = startOn(file);
+        QSignalSpy unloaded(window.get(), &frmMain::unloaded);
+        replaceText(box(window.get(), "txtAddressLine1"), "New");
+        QVERIFY(window->close());
+        QCOMPARE(unloaded.size(), 1);
+        QCOMPARE(CorvanaFolder::readLines(file).value(0).split('\t').value(1), QString("New"));
+        QCOMPARE(GetLastFile(), file);
+    }
+
+    void closeBoxWithoutAFileWritesNothing()
+    {
+        window = startWithLauncher([](frmAction *launcher) {
+            control<QAbstractButton>(launcher, "cmdClone")->click();
+        });
+        QVERIFY(window->close());
+        QVERIFY(!QFile::exists(folder->path("Corvana.ini")));
+    }
+
+    void helpShowsTheProgramsHelpPage()
+    {
+        QVERIFY(QFile::copy(QFINDTESTDATA("../../../docs/corvana.html"), folder->path("corvana.html")));
+        window = startOn(folder->writeRolodex("a.crv", {record({"Ann"})}));
+        pressKey(window.get(), Qt::Key_F1);
+        QCOMPARE(dialogs->boxes.size(), 0);
+        QVERIFY(platform::HelpWindow::current());
+        QVERIFY(platform::HelpWindow::current()->isVisible());
+        QVERIFY(platform::HelpWindow::current()->browser()->toPlainText().contains("Corvana"));
+        platform::HelpWindow::current()->close();
+    }
+
+    void unreadableHelpGetsTheHelpBox()
+    {
+        QVERIFY(QDir().mkpath(folder->path("corvana.html")));
+        window = startOn(folder->writeRolodex("a.crv", {record({"Ann"})}));
+        menuItem(window.get(), "mnuHelpContents")->trigger();
+        QCOMPARE(dialogs->boxes.size(), 1);
+        QCOMPARE(dialogs->boxes[0].title, QString("Help"));
+        QCOMPARE(dialogs->boxes[0].icon, MessageIcon::Critical);
+        QVERIFY(!dialogs->boxes[0].text.isEmpty());
+    }
+};
+
+QTEST_MAIN(tst_Startup)
+#include "tst_startup.moc"
