@@ -1,0 +1,303 @@
+#include "corvana/records/NameListModel.h"
+#include "corvana/records/RolodexFile.h"
+#include "corvana/records/clsRolodex.h"
+#include "platform/Dialogs.h"
+#include "corvana/support/core_fixtures.h"
+
+#include <QDir>
+#include <QRandomGenerator>
+#include <QtTest>
+
+#include <csignal>
+#include <sys/resource.h>
+
+using platform::RecordingDialogs;
+
+namespace {
+
+// The lines of `bytes` as a rolodex file has them: CR LF, LF and CR each
+// end a line; a last line needs no line end.
+QList<QByteArray> splitLines(const QByteArray &bytes)
+{
+    QList<QByteArray> lines;
+    QByteArray line;
+    for (qsizetype i = 0; i < bytes.size(); ++i) {
+        const char c = bytes[i];
+        if (c == '\r' || c == '\n') {
+            lines.append(line);
+            line.clear();
+            if (c == '\r' && i + 1 < bytes.size() && bytes[i + 1] == '\n')
+                ++i;
+        } else {
+            line.append(c);
+        }
+    }
+    if (!line.isEmpty())
+        lines.append(line);
+    return lines;
+}
+
+// What saving a loaded file writes: every non-empty line, ended by CR LF.
+QByteArray asSaved(const QByteArray &bytes)
+{
+    QByteArray saved;
+    for (const QByteArray &line : splitLines(bytes)) {
+        if (!line.isEmpty())
+            saved += line + "\r\n";
+    }
+    return saved;
+}
+
+QByteArray randomBytes(qsizetype size, quint32 seed)
+{
+    QRandomGenerator random(seed);
+    QByteArray bytes(size, Qt::Uninitialized);
+    for (char &byte : bytes)
+        byte = char(random.bounded(256));
+    return bytes;
+}
+
+} // namespace
+
+class tst_RolodexFile : public QObject {
+    Q_OBJECT
+
+    struct Fixture {
+        TemporaryCorvanaHome home;
+        RecordingDialogs boxes;
+        RecordingStatusLine status;
+        NameListModel names;
+        clsRolodex rolodex{status, names};
+
+        QString file(const QString &name, const QByteArray &bytes) const
+        {
+            const QString path = home.filePath(name);
+            writeBytes(path, bytes);
+            return path;
+        }
+        // Loads `bytes` and saves them back; what the saved file holds.
+        QByteArray roundTrip(const QByteArray &bytes)
+        {
+            const QString path = file("round.crv", bytes);
+            if (!rolodex.GetFile(path) || !rolodex.SaveFile(path))
+                return "failed";
+            return readBytes(path);
+        }
+    };
+
+private slots:
+    void linesEndInCrLfLfOrCr_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QString>("names");
+        QTest::newRow("CR LF") << QByteArray("Ann\tx\r\nBob\ty\r\n") << "Ann\tBob\t";
+        QTest::newRow("LF") << QByteArray("Ann\tx\nBob\ty\n") << "Ann\tBob\t";
+        QTest::newRow("CR") << QByteArray("Ann\tx\rBob\ty\r") << "Ann\tBob\t";
+        QTest::newRow("mixed") << QByteArray("Ann\r\nBob\nCarl\rDora") << "Ann\tBob\tCarl\tDora\t";
+        QTest::newRow("no final line end") << QByteArray("Ann\r\nBob") << "Ann\tBob\t";
+        QTest::newRow("empty lines") << QByteArray("\r\nAnn\r\n\r\n\n\rBob\r\r\n") << "Ann\tBob\t";
+        QTest::newRow("empty file") << QByteArray() << "";
+    }
+    void linesEndInCrLfLfOrCr()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(QString, names);
+        Fixture f;
+        QCOMPARE(f.roundTrip(bytes), asSaved(bytes));
+        QCOMPARE(f.rolodex.GlobalSearch(""), names);
+        QVERIFY(f.boxes.boxes.isEmpty());
+    }
+
+    void readerSplitsLinesAcrossReads()
+    {
+        // A CR LF split at every power of two from 4 KB to 4 MB, whatever
+        // the size of a read, and a CR alone before one, then lines of
+        // random lengths with every kind of line end.
+        QByteArray bytes;
+        for (int power = 12; power <= 22; ++power) {
+            const qsizetype boundary = qsizetype(1) << power;
+            bytes += QByteArray(boundary - 1 - bytes.size(), 'y') + "\r\n";
+            if (power == 21)
+                bytes += QByteArray(3 * boundary / 2 - 1 - bytes.size(), 'z') + "\rz";
+        }
+        QRandomGenerator random(7);
+        const char *ends[] = {"\r\n", "\n", "\r", "\r\n\r\n"};
+        while (bytes.size() < 6 * 1024 * 1024) {
+            const int length = random.bounded(2) ? random.bounded(300) : random.bounded(1 << 21);
+            bytes += QByteArray(length, 'x') + ends[random.bounded(4)];
+        }
+        Fixture f;
+        const QString path = f.file("blocks.crv", bytes);
+        RolodexLineReader reader(path);
+        QVERIFY(reader.open());
+        QList<QByteArray> lines;
+        QByteArray line;
+        while (reader.next(line))
+            lines.append(line);
+        QVERIFY(!reader.failed());
+        QCOMPARE(lines.size(), splitLines(bytes).size());
+        QVERIFY(lines == splitLines(bytes));
+    }
+
+    void bothEncodingsComeBackByteForByte_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QByteArray everyHighByte;
+        for (int b = 0x80; b <= 0xFF; ++b)
+            everyHighByte.append(char(b));
+        QTest::newRow("ASCII") << QByteArray("Ann\tMain Street 1\t\t\t\t555-1234\r\n");
+        QTest::newRow("UTF-8") << QByteArray("Zoë Müller\tStraße 5\t€ 20\r\nÅsa\t😀\tŁódź\r\n");
+        QTest::newRow("UTF-8 with byte order mark") << QByteArray("\xEF\xBB\xBFZoë\tx\r\nBob\r\n");
+        QTest::newRow("Windows-1252") << QByteArray("M\xFCller\t\x80 5\tCaf\xE9\r\nZo\xEB\t\x93quoted\x94\r\n");
+        QTest::newRow("every Windows-1252 byte") << "Name\t" + everyHighByte + "\r\n";
+        QTest::newRow("byte order mark, then Windows-1252") << QByteArray("\xEF\xBB\xBFM\xFCller\r\n");
+        QTest::newRow("NUL bytes are kept") << QByteArray("A\0B\tx\r\n\0\r\n", 10);
+        QTest::newRow("overlong UTF-8 is Windows-1252") << QByteArray("\xC0\xAF\tx\r\nZo\xC3\xAB\r\n");
+        QTest::newRow("UTF-8 surrogate is Windows-1252") << QByteArray("\xED\xA0\x80\r\n");
+    }
+    void bothEncodingsComeBackByteForByte()
+    {
+        QFETCH(QByteArray, bytes);
+        Fixture f;
+        QCOMPARE(f.roundTrip(bytes), bytes);
+        QVERIFY(f.boxes.boxes.isEmpty());
+    }
+
+    void charactersAreReadRight()
+    {
+        Fixture f;
+        QVERIFY(f.rolodex.GetFile(f.file("1252.crv", "M\xFCller\t\x80 5\x81\r\n")));
+        QCOMPARE(f.rolodex.GetAddress(QStringLiteral("Müller")), QStringLiteral("Müller\t€ 5\u0081"));
+        f.rolodex.EmptyCollection();
+        QVERIFY(f.rolodex.GetFile(f.file("utf8.crv", "\xEF\xBB\xBFZo\xC3\xAB\tx\r\n")));
+        QCOMPARE(f.rolodex.GetAddress(QStringLiteral("Zoë")), QStringLiteral("Zoë\tx"));
+        // The file turns out to be Windows-1252 only in its last line.
+        f.rolodex.EmptyCollection();
+        QVERIFY(f.rolodex.GetFile(f.file("late.crv", "Zo\xC3\xAB\r\nM\xFCller\r\n")));
+        QCOMPARE(f.rolodex.GlobalSearch(""), QStringLiteral("ZoÃ«\tMüller\t"));
+        QCOMPARE(f.names.entry(0), QStringLiteral("Müller"));
+    }
+
+    void editedContactsKeepTheFilesEncoding()
+    {
+        Fixture f;
+        const QString path = f.file("1252.crv", "M\xFCller\ta\r\nZo\xEB\tb\r\n");
+        QVERIFY(f.rolodex.GetFile(path));
+        f.rolodex.UpdateAddress(QStringLiteral("Zoë"), QStringLiteral("Zoë\tcafé"));
+        QVERIFY(f.rolodex.SaveFile(path));
+        QCOMPARE(readBytes(path), QByteArray("M\xFCller\ta\r\nZo\xEB\tcaf\xE9\r\n"));
+
+        // Text Windows-1252 cannot hold turns the whole file into UTF-8.
+        f.rolodex.UpdateAddress(QStringLiteral("Zoë"), QStringLiteral("Zoë\tŁódź"));
+        QVERIFY(f.rolodex.SaveFile(path));
+        QCOMPARE(readBytes(path), QStringLiteral("Müller\ta\r\nZoë\tŁódź\r\n").toUtf8());
+        QVERIFY(f.boxes.boxes.isEmpty());
+    }
+
+    void newCollectionsAreUtf8()
+    {
+        Fixture f;
+        QVERIFY(f.rolodex.GetFile(f.file("1252.crv", "M\xFCller\r\n")));
+        f.rolodex.EmptyCollection();
+        f.rolodex.AddNewAddress(QStringLiteral("Zoë\tcafé"));
+        const QString path = f.home.filePath("new.crv");
+        QVERIFY(f.rolodex.SaveFile(path));
+        QCOMPARE(readBytes(path), QByteArray("Zo\xC3\xAB\tcaf\xC3\xA9\r\n"));
+    }
+
+    void binaryFilesLoadWhatTheyCan()
+    {
+        Fixture f;
+        const QByteArray bytes = randomBytes(256 * 1024, 42);
+        QCOMPARE(f.roundTrip(bytes), asSaved(bytes));
+        QVERIFY(f.rolodex.TotalRecords() > 100);
+        QVERIFY(f.boxes.boxes.isEmpty());
+    }
+
+    void aTenMegabyteLineLoads()
+    {
+        Fixture f;
+        QByteArray bytes = "Huge\t" + QByteArray(10 * 1024 * 1024, 'x');
+        QCOMPARE(f.roundTrip(bytes), bytes + "\r\n");
+        QCOMPARE(f.rolodex.TotalRecords(), qsizetype(1));
+        QCOMPARE(f.rolodex.GetAddress("Huge").size(), bytes.size());
+    }
+
+    void aFileOfEmptyLinesIsAnEmptyRolodex()
+    {
+        Fixture f;
+        QByteArray bytes;
+        for (int i = 0; i < 100; ++i)
+            bytes += "\r\n\n\r";
+        QVERIFY(f.rolodex.GetFile(f.file("empty.crv", bytes)));
+        QCOMPARE(f.rolodex.TotalRecords(), qsizetype(0));
+        QCOMPARE(f.names.count(), 0);
+        QCOMPARE(f.names.currentIndex(), -1);
+        QCOMPARE(f.status.texts, QStringList({"Getting entry 100", "Getting entry 200", "Getting entry 300",
+                                              "Ready..."}));
+        QVERIFY(f.boxes.boxes.isEmpty());
+    }
+
+    void unreadableFilesShowTheBox_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::newRow("a folder") << "folder";
+        QTest::newRow("no read permission") << "permission";
+    }
+    void unreadableFilesShowTheBox()
+    {
+        QFETCH(QString, kind);
+        Fixture f;
+        QString path;
+        if (kind == "folder") {
+            path = f.home.filePath("folder.crv");
+            QVERIFY(QDir().mkpath(path));
+        } else {
+            path = f.file("secret.crv", "Ann\r\n");
+            QVERIFY(QFile::setPermissions(path, QFileDevice::WriteOwner));
+            QFile probe(path);
+            if (probe.open(QIODevice::ReadOnly))
+                QSKIP("permission bits do not stop this user from reading");
+        }
+        QVERIFY(!f.rolodex.GetFile(path));
+        QCOMPARE(f.boxes.boxes.size(), 1);
+        QVERIFY(f.boxes.boxes[0].text.endsWith("- Error with getting file " + path));
+        QVERIFY(!f.boxes.boxes[0].text.startsWith("-"));
+        QCOMPARE(f.rolodex.TotalRecords(), qsizetype(0));
+        QCOMPARE(f.names.count(), 0);
+    }
+
+    void aFailedSaveLeavesThePreviousFileWhole()
+    {
+        Fixture f;
+        const QByteArray previous = "Old\tcontact\r\n";
+        const QString path = f.file("friends.crv", previous);
+        for (int i = 0; i < 20000; ++i)
+            f.rolodex.AddNewAddress(QStringLiteral("Name %1\tA long enough address line for the file to grow").arg(i));
+
+        // The file system refuses to let any file grow beyond 64 KB, so the
+        // save fails in the middle of writing.
+        rlimit saved{};
+        QCOMPARE(getrlimit(RLIMIT_FSIZE, &saved), 0);
+        rlimit small = saved;
+        small.rlim_cur = 64 * 1024;
+        const auto previousHandler = std::signal(SIGXFSZ, SIG_IGN);
+        QCOMPARE(setrlimit(RLIMIT_FSIZE, &small), 0);
+        const bool written = f.rolodex.SaveFile(path);
+        setrlimit(RLIMIT_FSIZE, &saved);
+        std::signal(SIGXFSZ, previousHandler);
+
+        QVERIFY(!written);
+        QCOMPARE(f.boxes.boxes.size(), 1);
+        QVERIFY2(f.boxes.boxes[0].text.endsWith("- Error with saving file " + path), qPrintable(f.boxes.boxes[0].text));
+        QCOMPARE(readBytes(path), previous);
+        QCOMPARE(QDir(f.home.path()).entryList(QDir::Files), QStringList({"friends.crv"}));
+        QCOMPARE(f.rolodex.TotalRecords(), qsizetype(20000));
+
+        QVERIFY(f.rolodex.SaveFile(path));
+        QCOMPARE(splitLines(readBytes(path)).size(), 20000);
+    }
+};
+
+QTEST_MAIN(tst_RolodexFile)
+#include "tst_rolodexfile.moc"
