@@ -40,6 +40,7 @@ public:
     bool isRecorded() const { return !m_records.isEmpty(); }
     qsizetype count() const { return m_records.size(); }
     const GeometryRecord &record(qsizetype index) const { return m_records.at(index); }
+    QObject *member(qsizetype index) const { return m_members.at(index); }
     qsizetype indexOf(const QObject *member) const;
 
     static constexpr double MinimumFontSize = 8.0;

@@ -1,0 +1,220 @@
+#include "../support/ui_MainWindowFixture.h"
+
+#include "platform/Twips.h"
+
+#include <QAbstractButton>
+#include <QGroupBox>
+#include <QLabel>
+#include <QMenuBar>
+#include <QToolBar>
+#include <QtTest>
+#include "platform/MousePointer.h"
+#include <QMenu>
+#include <cmath>
+
+using platform::RecordingDialogs;
+using platform::twipsRect;
+
+// The main window's design layout and how it follows the window's size.
+class tst_Layout : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<CorvanaFolder> folder;
+    std::unique_ptr<RecordingDialogs> dialogs;
+    std::unique_ptr<frmMain> window;
+
+    QSize designClient() const
+    {
+        return QSize(platform::twipsToPixels(frmMain::DesignWidth), platform::twipsToPixels(frmMain::DesignHeight));
+    }
+
+    bool resizeClientTo(QSize size)
+    {
+        window->resize(window->size() + size - window->clientArea()->size());
+        return QTest::qWaitFor([&] { return window->clientArea()->size() == size; }, 2000);
+    }
+
+    QStringList menuBarTitles() const
+    {
+        QStringList titles;
+        for (QAction *action : window->menuBar()->actions())
+            if (action->isVisible())
+                titles << action->text();
+        return titles;
+    }
+
+private slots:
+    void init()
+    {
+        folder = std::make_unique<CorvanaFolder>();
+        dialogs = std::make_unique<RecordingDialogs>();
+        folder->writeSettings("[Settings]\nField1=Name\nField2=Address line 1\nField4=Address line 3\n"
+                              "Field14=Comments\n[Font]\nDefaultSize=9\n");
+        window = startOn(folder->writeRolodex("a.crv", {record({"Ann"})}));
+    }
+    void cleanup()
+    {
+        window.reset();
+        dialogs.reset();
+        folder.reset();
+    }
+
+    void controlsStandAtTheirDesignPlaces_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QRect>("place");
+        QTest::newRow("fmeCompany") << "fmeCompany" << twipsRect(30, 690, 5475, 5385);
+        QTest::newRow("fmeRolodex") << "fmeRolodex" << twipsRect(5580, 690, 3525, 3645);
+        QTest::newRow("lstName") << "lstName" << twipsRect(120, 270, 3285, 3210);
+        QTest::newRow("lstProgram") << "lstProgram" << twipsRect(120, 270, 3285, 1320);
+        QTest::newRow("txtName") << "txtName" << twipsRect(1410, 300, 3855, 330);
+        QTest::newRow("txtTelefax") << "txtTelefax" << twipsRect(3750, 2430, 1515, 330);
+        QTest::newRow("txtComment") << "txtComment" << twipsRect(1410, 4950, 3855, 330);
+        QTest::newRow("cmdTAB") << "cmdTAB" << twipsRect(4140, 330, 765, 255);
+    }
+    void controlsStandAtTheirDesignPlaces()
+    {
+        QFETCH(QString, name);
+        QFETCH(QRect, place);
+        QCOMPARE(window->clientArea()->size(), designClient());
+        QCOMPARE(control<QWidget>(window.get(), name)->geometry(), place);
+        QCOMPARE(control<QWidget>(window.get(), "lblTelefax")->pos(), twipsRect(3030, 2505, 0, 0).topLeft());
+        // Docked bars span the window.
+        QCOMPARE(control<QWidget>(window.get(), "Toolbar1")->geometry(), twipsRect(0, 0, 9150, 630));
+        QCOMPARE(control<QWidget>(window.get(), "txtStat")->geometry().bottom(), designClient().height() - 1);
+        // The frames' captions.
+        QCOMPARE(control<QGroupBox>(window.get(), "fmeCompany")->title(), QString("Company / Individual Information"));
+        QCOMPARE(control<QGroupBox>(window.get(), "fmeProgram")->title(), QString("Associated File(s)"));
+    }
+
+    void resizeScalesFromTheRecord_data()
+    {
+        QTest::addColumn<double>("widthFactor");
+        QTest::addColumn<double>("heightFactor");
+        QTest::newRow("twice") << 2.0 << 2.0;
+        QTest::newRow("half as high") << 1.0 << 0.5;
+        QTest::newRow("width only") << 1.5 << 1.0;
+    }
+    void resizeScalesFromTheRecord()
+    {
+        QFETCH(double, widthFactor);
+        QFETCH(double, heightFactor);
+        const ControlGeometry &geometry = window->controlGeometry();
+        QVERIFY(geometry.isRecorded());
+        QMap<QWidget *, QRect> design;
+        QMap<QWidget *, double> designFont;
+        for (qsizetype i = 0; i < geometry.count(); ++i)
+            if (auto *widget = qobject_cast<QWidget *>(geometry.member(i))) {
+                design[widget] = widget->geometry();
+                designFont[widget] = widget->font().pointSizeF();
+            }
+        QCOMPARE(designFont[control<QWidget>(window.get(), "txtName")], 9.0);
+
+        const QSize design0 = designClient();
+        QVERIFY(resizeClientTo(QSize(std::lround(design0.width() * widthFactor),
+                                     std::lround(design0.height() * heightFactor))));
+        const double wf = double(window->clientArea()->width()) / design0.width();
+        const double hf = double(window->clientArea()->height()) / design0.height();
+        for (qsizetype i = 0; i < geometry.count(); ++i) {
+            auto *widget = qobject_cast<QWidget *>(geometry.member(i));
+            const GeometryRecord &r = geometry.record(i);
+            if (!widget || r.ScaleWidth == 0)
+                continue;
+            const QRect expected(platform::twipsToPixels(r.Left * wf), platform::twipsToPixels(r.Top * hf),
+                                 platform::twipsToPixels(r.Width * wf), platform::twipsToPixels(r.Height * hf));
+            if (qobject_cast<QLabel *>(widget))
+                QCOMPARE(widget->pos(), expected.topLeft()); // labels size themselves to their caption
+            else
+                QCOMPARE(widget->geometry(), expected);
+            QCOMPARE(widget->font().pointSizeF(), std::max(r.FontSize * hf, 8.0));
+        }
+        if (heightFactor == 2.0)
+            QCOMPARE(control<QWidget>(window.get(), "txtName")->font().pointSizeF(), 18.0);
+        if (heightFactor == 0.5)
+            QCOMPARE(control<QWidget>(window.get(), "txtName")->font().pointSizeF(), 8.0);
+        QCOMPARE(control<QWidget>(window.get(), "Toolbar1")->width(), window->clientArea()->width());
+        QCOMPARE(menuBarTitles(), QStringList({"&File", "&Rolodex", "&Associate", "&Help"}));
+
+        // Growing back restores the design exactly.
+        QVERIFY(resizeClientTo(design0));
+        for (auto it = design.cbegin(); it != design.cend(); ++it) {
+            QCOMPARE(it.key()->geometry(), it.value());
+            QCOMPARE(it.key()->font().pointSizeF(), designFont[it.key()]);
+        }
+        QCOMPARE(menuBarTitles(), QStringList({"&File", "&Rolodex", "&Associate", "&Help"}));
+    }
+
+    void fieldCaptionsComeFromTheSettings()
+    {
+        QCOMPARE(control<QLabel>(window.get(), "lblAddressLine1")->text(), QString("Address line 1"));
+        QCOMPARE(control<QLabel>(window.get(), "lblAddressLine2")->text(), QString());
+        QCOMPARE(control<QLabel>(window.get(), "lblAddressLine3")->text(), QString("Address line 3"));
+        QCOMPARE(control<QLabel>(window.get(), "lblComments")->text(), QString("Comments"));
+        auto *label = control<QLabel>(window.get(), "lblComments");
+        QCOMPARE(label->size(), label->sizeHint());
+    }
+
+    void menusAndToolbarAreComplete()
+    {
+        const struct {
+            const char *name;
+            const char *caption;
+            QKeySequence key;
+        } items[] = {
+            {"mnuNew", "&New", {}},
+            {"mnuOpen", "&Open", QKeySequence(Qt::CTRL | Qt::Key_O)},
+            {"mnuClone", "&Clone", {}},
+            {"mnuSave", "&Save Now", QKeySequence(Qt::CTRL | Qt::Key_S)},
+            {"mnuPrint", "&Print", QKeySequence(Qt::CTRL | Qt::Key_P)},
+            {"mnuPreferences", "&Preferences", {}},
+            {"mnuAbort", "&Abort Changes", {}},
+            {"mnuAddRecord", "&Add", QKeySequence(Qt::Key_F2)},
+            {"mnuClear", "&Clear", QKeySequence(Qt::Key_F3)},
+            {"mnuDeleteRecord", "&Delete", QKeySequence(Qt::Key_F8)},
+            {"mnuSearchRecord", "&Search", QKeySequence(Qt::Key_F5)},
+            {"mnuHelpContents", "&Contents", QKeySequence(Qt::Key_F1)},
+            {"mnuChangeTitle", "&Rename", {}},
+            {"mnuDeleteEntry", "&Delete", {}},
+            {"mnuDial", "Dial ", {}},
+        };
+        for (const auto &item : items) {
+            QAction *action = menuItem(window.get(), item.name);
+            QVERIFY2(action, item.name);
+            QCOMPARE(action->text(), QString(item.caption));
+            QCOMPARE(action->shortcut(), item.key);
+        }
+        QStringList fileMenu;
+        for (QAction *action : control<QMenu>(window.get(), "mnuFile")->actions())
+            fileMenu << (action->isSeparator() ? QString("-") : action->text());
+        QCOMPARE(fileMenu, QStringList({"&New", "&Open", "&Clone", "-", "&Save Now", "-", "&Print", "-",
+                                        "&Preferences", "-", "&Abort Changes", "-", "&Close"}));
+        QStringList rolodexMenu;
+        for (QAction *action : control<QMenu>(window.get(), "mnuRecord")->actions())
+            rolodexMenu << (action->isSeparator() ? QString("-") : action->text());
+        QCOMPARE(rolodexMenu, QStringList({"&Add", "&Clear", "-", "&Delete", "&Search"}));
+
+        auto *toolbar = control<QToolBar>(window.get(), "Toolbar1");
+        const QStringList captions = {"Close", "Add", "Clear", "Search", "Delete", "Print"};
+        QCOMPARE(toolbar->actions().size(), 6);
+        for (int i = 0; i < 6; ++i) {
+            QCOMPARE(toolbar->actions()[i]->text(), captions[i]);
+            QVERIFY(!toolbar->actions()[i]->icon().isNull());
+            QVERIFY(!toolbar->actions()[i]->icon().pixmap(20, 20).isNull());
+        }
+        QTest::mouseClick(control<QWidget>(window.get(), "Toolbar1.Buttons(6)"), Qt::LeftButton);
+        QCOMPARE(dialogs->boxes.last().title, QString("Print"));
+    }
+
+    void pointerSwitches()
+    {
+        window->MouseHour();
+        QVERIFY(platform::mousePointer().isHourglass());
+        QCOMPARE(QGuiApplication::overrideCursor()->shape(), Qt::WaitCursor);
+        window->MouseArrow();
+        QVERIFY(!platform::mousePointer().isHourglass());
+        QVERIFY(!QGuiApplication::overrideCursor());
+    }
+};
+
+QTEST_MAIN(tst_Layout)
+#include "tst_layout.moc"
