@@ -1,0 +1,269 @@
+#include "corvana/settings/Settings.h"
+#include "platform/Dialogs.h"
+#include "corvana/support/core_fixtures.h"
+
+#include <QDir>
+#include <QtTest>
+
+using platform::MessageIcon;
+using platform::RecordingDialogs;
+
+namespace {
+
+class RecordingProgramList : public ProgramList {
+public:
+    void clear() override { calls << "clear"; items.clear(); }
+    void addItem(const QString &title) override { calls << "add " + title; items << title; }
+    int count() const override { return int(items.size()); }
+    void setCurrentRow(int row) override { calls << QStringLiteral("current %1").arg(row); }
+    QStringList calls;
+    QStringList items;
+};
+
+class RecordingProgramMenu : public ProgramMenu {
+public:
+    void setCaption(int index, const QString &caption) override
+    {
+        calls << QStringLiteral("caption %1 %2").arg(index).arg(caption);
+    }
+    void addElement(int index, const QString &caption) override
+    {
+        calls << QStringLiteral("add %1 %2").arg(index).arg(caption);
+    }
+    QStringList calls;
+};
+
+} // namespace
+
+class tst_Settings : public QObject {
+    Q_OBJECT
+
+    struct Fixture {
+        Fixture() { programSettings() = ProgramSettings(); }
+        TemporaryCorvanaHome home;
+        RecordingDialogs boxes;
+        QString ini() const { return home.filePath("Corvana.ini"); }
+        void write(const QByteArray &bytes) const { QVERIFY(writeBytes(ini(), bytes)); }
+    };
+
+private slots:
+    void withoutAFileEverythingHasItsDefault()
+    {
+        Fixture f;
+        QCOMPARE(SettingsFilePath(), f.ini());
+        ReadIniSettings();
+        QCOMPARE(programSettings().DefaultFont, QString("Arial"));
+        QCOMPARE(programSettings().DefaultSize, QString("8"));
+        QCOMPARE(programSettings().ModemPort, QString());
+        QCOMPARE(ReadIniString("Settings", "Field1"), QString());
+        QCOMPARE(GetLastFile(), QString());
+        QVERIFY(!IsMinimizeSet());
+        QVERIFY(RegisteredProgramTitles().isEmpty());
+        QVERIFY(!QFileInfo::exists(f.ini())); // reading creates nothing
+
+        QVERIFY(WriteIniString("LastFile", "File", "/home/ann/friends.crv"));
+        QCOMPARE(readBytes(f.ini()), QByteArray("[LastFile]\r\nFile=/home/ann/friends.crv\r\n"));
+        QCOMPARE(GetLastFile(), QString("/home/ann/friends.crv"));
+        QVERIFY(f.boxes.boxes.isEmpty());
+    }
+
+    void valuesReadBackCleaned_data()
+    {
+        QTest::addColumn<QByteArray>("file");
+        QTest::addColumn<QString>("section");
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<QString>("expected");
+        const QByteArray font = "[Font]\r\nDefaultFont=Courier\r\n";
+        QTest::newRow("plain") << font << "Font" << "DefaultFont" << "Courier";
+        QTest::newRow("names ignore case") << QByteArray("[fOnT]\r\ndefaultFONT=Courier\r\n") << "FONT"
+                                           << "DefaultFont" << "Courier";
+        QTest::newRow("spaces at the ends") << QByteArray("[Font]\r\nDefaultFont=   Times New Roman  \r\n")
+                                            << "Font" << "DefaultFont" << "Times New Roman";
+        QTest::newRow("spaces around the key") << QByteArray("[Font]\r\n  DefaultFont  =  Courier\r\n") << "Font"
+                                               << "DefaultFont" << "Courier";
+        QTest::newRow("300 characters") << "[Report]\r\nTitle=" + QByteArray(254, 'a') + QByteArray(46, 'b')
+                                        << "Report" << "Title" << QString(254, QLatin1Char('a'));
+        QTest::newRow("NUL becomes a space") << QByteArray("[Report]\r\nTitle=a\0b\0\r\n", 22) << "Report"
+                                             << "Title" << "a b";
+        QTest::newRow("equals sign in the value") << QByteArray("[Programs]\r\n0_Path=/bin/x --a=b\r\n")
+                                                  << "Programs" << "0_Path" << "/bin/x --a=b";
+        QTest::newRow("empty value") << QByteArray("[Modem]\r\nPort=\r\n") << "Modem" << "Port" << "";
+        QTest::newRow("missing key") << font << "Font" << "DefaultSize" << "";
+        QTest::newRow("missing section") << font << "Modem" << "Port" << "";
+        QTest::newRow("key of another section") << QByteArray("[Modem]\r\nPort=1\r\n[Font]\r\n") << "Font"
+                                                << "Port" << "";
+        QTest::newRow("first of two keys") << QByteArray("[Modem]\r\nPort=1\r\nport=2\r\n") << "Modem"
+                                           << "Port" << "1";
+        QTest::newRow("first of two sections") << QByteArray("[Modem]\r\nPort=1\r\n[MODEM]\r\nPort=2\r\n")
+                                               << "Modem" << "Port" << "1";
+        QTest::newRow("comment is no key") << QByteArray("[Modem]\r\n;Port=1\r\n") << "Modem" << "Port" << "";
+        QTest::newRow("LF line ends") << QByteArray("[Modem]\nPort=3\n") << "Modem" << "Port" << "3";
+        QTest::newRow("CR line ends") << QByteArray("[Modem]\rPort=3\r") << "Modem" << "Port" << "3";
+        QTest::newRow("Windows-1252") << QByteArray("[Settings]\r\nField1=Stra\xDF" "e\r\n") << "Settings"
+                                      << "Field1" << "Straße";
+        QTest::newRow("UTF-8 with byte order mark") << QByteArray("\xEF\xBB\xBF[Settings]\r\nField1=Stra\xC3\x9F" "e\r\n")
+                                                    << "Settings" << "Field1" << "Straße";
+        QTest::newRow("spaced section name") << QByteArray("  [ Font ]  \r\nDefaultFont=Courier\r\n") << "Font"
+                                             << "DefaultFont" << "Courier";
+    }
+    void valuesReadBackCleaned()
+    {
+        QFETCH(QByteArray, file);
+        QFETCH(QString, section);
+        QFETCH(QString, key);
+        QFETCH(QString, expected);
+        Fixture f;
+        f.write(file);
+        QCOMPARE(ReadIniString(section, key), expected);
+    }
+
+    void cleanIniValueTurnsNulsIntoSpacesAndTrims()
+    {
+        QCOMPARE(CleanIniValue(QString::fromUtf8("  a\0b  \0\0", 9)), QString("a b"));
+        QCOMPARE(CleanIniValue("\tx\t"), QString("\tx\t")); // only spaces are trimmed
+    }
+
+    void writesChangeOnlyTheirOwnLine_data()
+    {
+        QTest::addColumn<QByteArray>("before");
+        QTest::addColumn<QString>("section");
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<QString>("value");
+        QTest::addColumn<QByteArray>("after");
+        const QByteArray commented = "; Corvana settings\r\n\r\n[Font]\r\nDefaultFont=Arial\r\nDefaultSize=8\r\n"
+                                     "odd line\r\n\r\n[Modem]\r\nPort=1\r\n";
+        QTest::newRow("changes the key's line")
+            << commented << "Font" << "DefaultSize" << "10"
+            << QByteArray("; Corvana settings\r\n\r\n[Font]\r\nDefaultFont=Arial\r\nDefaultSize=10\r\n"
+                          "odd line\r\n\r\n[Modem]\r\nPort=1\r\n");
+        QTest::newRow("keeps the file's spelling of the key")
+            << QByteArray("[font]\r\n defaultsize =8\r\n") << "Font" << "DefaultSize" << "12"
+            << QByteArray("[font]\r\n defaultsize =12\r\n");
+        QTest::newRow("adds the key at the end of its section")
+            << QByteArray("[Font]\r\nDefaultFont=Arial\r\n\r\n[Modem]\r\nPort=1\r\n") << "Font" << "DefaultSize" << "8"
+            << QByteArray("[Font]\r\nDefaultFont=Arial\r\nDefaultSize=8\r\n\r\n[Modem]\r\nPort=1\r\n");
+        QTest::newRow("adds the section at the end of the file")
+            << QByteArray("[Font]\r\nDefaultFont=Arial\r\n") << "Modem" << "Port" << "2"
+            << QByteArray("[Font]\r\nDefaultFont=Arial\r\n[Modem]\r\nPort=2\r\n");
+        QTest::newRow("ends the last line first")
+            << QByteArray("[Font]\r\nDefaultFont=Arial") << "Modem" << "Port" << "2"
+            << QByteArray("[Font]\r\nDefaultFont=Arial\r\n[Modem]\r\nPort=2\r\n");
+        QTest::newRow("keeps LF line ends")
+            << QByteArray("[Font]\nDefaultFont=Arial\n") << "Font" << "DefaultSize" << "8"
+            << QByteArray("[Font]\nDefaultFont=Arial\nDefaultSize=8\n");
+        QTest::newRow("stays Windows-1252")
+            << QByteArray("[Settings]\r\nField1=Stra\xDF" "e\r\n") << "Settings" << "Field2" << "Café"
+            << QByteArray("[Settings]\r\nField1=Stra\xDF" "e\r\nField2=Caf\xE9\r\n");
+        QTest::newRow("becomes UTF-8 rather than lose a character")
+            << QByteArray("[Settings]\r\nField1=Stra\xDF" "e\r\n") << "Settings" << "Field2" << "Łódź"
+            << QStringLiteral("[Settings]\r\nField1=Straße\r\nField2=Łódź\r\n").toUtf8();
+        QTest::newRow("keeps the byte order mark")
+            << QByteArray("\xEF\xBB\xBF[Modem]\r\nPort=1\r\n") << "Modem" << "Port" << "4"
+            << QByteArray("\xEF\xBB\xBF[Modem]\r\nPort=4\r\n");
+        QTest::newRow("line breaks in a value become spaces")
+            << QByteArray("[Report]\r\nTitle=x\r\n[Font]\r\n") << "Report" << "Title" << "One\r\nTwo\nThree\rFour"
+            << QByteArray("[Report]\r\nTitle=One  Two Three Four\r\n[Font]\r\n");
+    }
+    void writesChangeOnlyTheirOwnLine()
+    {
+        QFETCH(QByteArray, before);
+        QFETCH(QString, section);
+        QFETCH(QString, key);
+        QFETCH(QString, value);
+        QFETCH(QByteArray, after);
+        Fixture f;
+        f.write(before);
+        QVERIFY(WriteIniString(section, key, value));
+        QCOMPARE(readBytes(f.ini()), after);
+        QVERIFY(f.boxes.boxes.isEmpty());
+    }
+
+    void helpersReadAndWriteTheirKeys()
+    {
+        Fixture f;
+        f.write("[Screen]\r\nMinimize=true\r\n[Programs]\r\n0_Prog=Writer\r\n0_Path=/usr/bin/writer\r\n"
+                "1_Prog=Paint\r\n1_Path=/usr/bin/paint\r\n3_Prog=Never read\r\n[Modem]\r\nPort=3\r\n");
+        QVERIFY(!IsMinimizeSet()); // only "True" exactly counts
+        SaveMinimize(true);
+        QVERIFY(IsMinimizeSet());
+        SaveMinimize(false);
+        QCOMPARE(ReadIniString("Screen", "Minimize"), QString("False"));
+
+        QCOMPARE(GetProgramTitle(1), QString("Paint"));
+        QCOMPARE(GetProgramPath(0), QString("/usr/bin/writer"));
+        QCOMPARE(GetProgramPath(2), QString());
+        QCOMPARE(RegisteredProgramTitles(), QStringList({"Writer", "Paint"}));
+
+        RecordingProgramList list;
+        list.items << "stale";
+        FillProgramList(list);
+        QCOMPARE(list.calls, QStringList({"clear", "add Writer", "add Paint", "current 0"}));
+        RecordingProgramMenu menu;
+        LoadProgramMenu(menu);
+        QCOMPARE(menu.calls, QStringList({"caption 0 Writer", "add 1 Paint"}));
+
+        ReadIniSettings();
+        QCOMPARE(programSettings().ModemPort, QString("3"));
+        programSettings().DefaultFont = "DejaVu Sans";
+        programSettings().DefaultSize = "11";
+        SaveFontSettings();
+        programSettings() = ProgramSettings();
+        ReadIniSettings();
+        QCOMPARE(programSettings().DefaultFont, QString("DejaVu Sans"));
+        QCOMPARE(programSettings().DefaultSize, QString("11"));
+
+        SaveLastFile("/data/friends.crv");
+        QCOMPARE(GetLastFile(), QString("/data/friends.crv"));
+        QVERIFY(f.boxes.boxes.isEmpty());
+    }
+
+    void withoutProgramsTheListIsEmptyAndTheMenuKeepsOneElement()
+    {
+        Fixture f;
+        f.write("[Programs]\r\n0_Prog=\r\n1_Prog=Hidden\r\n");
+        RecordingProgramList list;
+        FillProgramList(list);
+        QCOMPARE(list.calls, QStringList({"clear"}));
+        RecordingProgramMenu menu;
+        LoadProgramMenu(menu);
+        QCOMPARE(menu.calls, QStringList({"caption 0 "}));
+    }
+
+    void failedWritesShowOneBoxPerKey_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::newRow("settings file is a folder") << "folder";
+        QTest::newRow("program folder cannot exist") << "under a file";
+    }
+    void failedWritesShowOneBoxPerKey()
+    {
+        QFETCH(QString, kind);
+        Fixture f;
+        if (kind == "folder") {
+            QVERIFY(QDir().mkpath(f.ini()));
+        } else {
+            QVERIFY(writeBytes(f.home.filePath("plain file"), "x"));
+            qputenv("CORVANA_HOME", f.home.filePath("plain file/corvana").toLocal8Bit());
+        }
+        programSettings().DefaultFont = "Arial";
+        programSettings().DefaultSize = "8";
+        SaveFontSettings();
+        QCOMPARE(f.boxes.boxes.size(), 2);
+        QCOMPARE(f.boxes.boxes[0].text, QString("Could not write profile Font DefaultFont Arial"));
+        QCOMPARE(f.boxes.boxes[1].text, QString("Could not write profile Font DefaultSize 8"));
+        for (const auto &box : f.boxes.boxes) {
+            QCOMPARE(box.title, QString("Error"));
+            QCOMPARE(box.icon, MessageIcon::Critical);
+        }
+        QVERIFY(!WriteIniString("Modem", "Port", "2"));
+        QCOMPARE(f.boxes.boxes.size(), 3);
+        // The program goes on with the values in memory; reads give the defaults.
+        QCOMPARE(programSettings().DefaultFont, QString("Arial"));
+        QCOMPARE(ReadIniString("Modem", "Port"), QString());
+        if (kind == "folder")
+            QVERIFY(QFileInfo(f.ini()).isDir());
+    }
+};
+
+QTEST_MAIN(tst_Settings)
+#include "tst_settings.moc"
