@@ -3,6 +3,8 @@
 #include "pairwell/members/MemberDatabase.h"
 #include "pairwell/widgets/DatabaseMessage.h"
 
+#include "platform/Twips.h"
+
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -23,13 +25,14 @@ DataControl::DataControl(const QString &caption, QWidget *parent)
         button->setText(QString::fromUtf8(symbol));
         button->setFocusPolicy(Qt::NoFocus);
         button->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Expanding);
+        button->setFixedWidth(platform::twipsToPixels(270));
         connect(button, &QToolButton::clicked, this, slot);
         layout->addWidget(button);
     };
     addButton("MoveFirst", "|◀", &DataControl::MoveFirst);
     addButton("MovePrevious", "◀", &DataControl::MovePrevious);
     m_caption->setObjectName(QStringLiteral("Caption"));
-    m_caption->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    m_caption->setAlignment(Qt::AlignCenter);
     m_caption->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     layout->addWidget(m_caption, 1);
     addButton("MoveNext", "▶", &DataControl::MoveNext);
