@@ -59,9 +59,10 @@ bool DataControl::reportIfFailed(const MemberCursor &cursor)
     return true;
 }
 
-bool DataControl::moveTo(const MemberCursor &probe)
+bool DataControl::moveTo(const MemberCursor &probe, bool redisplaysSameRow)
 {
-    if (probe.rowId() != m_cursor.rowId() && isEdited() && m_leaveCheck && !m_leaveCheck())
+    const bool leaves = redisplaysSameRow || probe.rowId() != m_cursor.rowId();
+    if (leaves && isEdited() && m_leaveCheck && !m_leaveCheck())
         return false;
     m_cursor = probe;
     Redisplay();
@@ -147,7 +148,8 @@ bool DataControl::Refresh(bool askFirst)
         Redisplay();
         return true;
     }
-    return moveTo(probe);
+    // Even on the same row, refreshing shows the stored values over the edits.
+    return moveTo(probe, true);
 }
 
 void DataControl::Redisplay()

@@ -53,8 +53,9 @@ public:
     const MemberCursor &cursor() const { return m_cursor; }
 
 private:
-    // Moves to where `probe` went, asking first when that is another row.
-    bool moveTo(const MemberCursor &probe);
+    // Moves to where `probe` went, asking first when edits would be
+    // replaced: on another row, or on any row when `redisplaysSameRow`.
+    bool moveTo(const MemberCursor &probe, bool redisplaysSameRow = false);
     bool tryMove(const std::function<bool(MemberCursor &)> &move);
     void show(const Member &member);
     bool reportIfFailed(const MemberCursor &cursor);

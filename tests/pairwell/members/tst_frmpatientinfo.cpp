@@ -1,0 +1,834 @@
+#include "pairwell/members/MemberStore.h"
+#include "pairwell/members/frmPatientInfo.h"
+#include "pairwell/questionnaire/Questionnaire.h"
+#include "pairwell/support/PairwellTestSupport.h"
+#include "pairwell/widgets/DataControl.h"
+#include "platform/Dialogs.h"
+#include "platform/HelpWindow.h"
+#include "platform/MousePointer.h"
+
+#include <QAction>
+#include <QClipboard>
+#include <QFile>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenuBar>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QToolButton>
+#include <QtTest>
+
+using platform::MessageAnswer;
+using platform::MessageButtons;
+using platform::MessageIcon;
+using platform::RecordingDialogs;
+
+namespace {
+
+// Types `text` key by key, letters beyond ASCII included.
+void typeKeys(QWidget *widget, const QString &text)
+{
+    for (const QChar character : text) {
+        if (character.unicode() < 128) {
+            QTest::keyClick(widget, character.toLatin1());
+            continue;
+        }
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(character));
+        QKeyEvent release(QEvent::KeyRelease, Qt::Key_unknown, Qt::NoModifier, QString(character));
+        QApplication::sendEvent(widget, &press);
+        QApplication::sendEvent(widget, &release);
+    }
+}
+
+// Boxes of the tab "Add Member" with a valid new member, and of the edit tab.
+const QList<QPair<int, QString>> validNewMember = {{0, "Anna"}, {1, "Berg"}, {2, "555-0101"}, {6, "30"},
+                                                   {13, "F"},   {16, "25"},  {15, "35"}};
+
+// Clicks an option on its round indicator, where staff click.
+void choose(QRadioButton *option)
+{
+    QTest::mouseClick(option, Qt::LeftButton, {}, QPoint(7, option->height() / 2));
+}
+
+} // namespace
+
+class tst_frmPatientInfo : public QObject {
+    Q_OBJECT
+private slots:
+    void init();
+    void cleanup();
+
+    void startsOnNewEmptyDatabase();
+    void quotesRefusedWhenTypedAndPasted();
+    void spinButtonsStepAges();
+    void saveAllInfoValidation_data();
+    void saveAllInfoValidation();
+    void questionNavigationTo50AndBack();
+    void unansweredQuestionsStopTheSave();
+    void addMemberWithFiftyAnswers();
+    void sameKeyReplacesMember();
+    void clearAllBoxesKeepsAnswers();
+    void saveNowValidation_data();
+    void saveNowValidation();
+    void saveNowStoresAsTyped();
+    void deleteMember();
+    void searchOnEditTab();
+    void searchAndNextOnMatchTab();
+    void unsavedEditsAreNotLostWhenMoving();
+    void notADatabaseIsReported();
+    void lockedDatabaseIsReported();
+    void aboutBoxClosesOnPanelClick();
+    void helpContents();
+
+private:
+    frmPatientInfo &openWindow();
+    void addMembers(const QList<Member> &members);
+    void showTab(int index);
+    void click(const QString &name);
+    void clickData(const QString &view, const QString &arrow);
+    void type(int box, const QString &text);
+    void fillNewMember(const QList<QPair<int, QString>> &boxes = validNewMember);
+    // Answers questions 1 to 49 (code by `codeFor`) and moves to question 50.
+    void answerUpTo50(const std::function<int(int)> &codeFor);
+    QString lastMessage() const { return m_dialogs->boxes.isEmpty() ? QString() : m_dialogs->boxes.last().text; }
+
+    std::unique_ptr<TemporaryProgramFolder> m_home;
+    std::unique_ptr<RecordingDialogs> m_dialogs;
+    std::unique_ptr<frmPatientInfo> m_window;
+};
+
+void tst_frmPatientInfo::init()
+{
+    m_home = std::make_unique<TemporaryProgramFolder>();
+    m_dialogs = std::make_unique<RecordingDialogs>();
+}
+
+void tst_frmPatientInfo::cleanup()
+{
+    m_window.reset();
+    m_dialogs.reset();
+    m_home.reset();
+}
+
+frmPatientInfo &tst_frmPatientInfo::openWindow()
+{
+    m_window = std::make_unique<frmPatientInfo>();
+    m_window->show();
+    if (!QTest::qWaitForWindowExposed(m_window.get()))
+        qWarning("window not exposed");
+    return *m_window;
+}
+
+void tst_frmPatientInfo::addMembers(const QList<Member> &members)
+{
+    DatabaseProblem problem;
+    QVERIFY(EnsureSchema(m_home->databasePath(), &problem));
+    MemberStore store(m_home->databasePath());
+    for (int i = 0; i < members.size(); ++i)
+        QVERIFY(store.AddMember(members.at(i), SameAnswers(i % 2)));
+}
+
+void tst_frmPatientInfo::showTab(int index)
+{
+    auto *tabs = m_window->findChild<QTabWidget *>("SSTab1");
+    QTest::mouseClick(tabs->tabBar(), Qt::LeftButton, {}, tabs->tabBar()->tabRect(index).center());
+    QCOMPARE(tabs->currentIndex(), index);
+}
+
+void tst_frmPatientInfo::click(const QString &name)
+{
+    auto *button = m_window->findChild<QPushButton *>(name);
+    QVERIFY2(button, qPrintable(name));
+    QVERIFY2(button->isEnabled(), qPrintable(name));
+    QTest::mouseClick(button, Qt::LeftButton);
+}
+
+void tst_frmPatientInfo::clickData(const QString &view, const QString &arrow)
+{
+    auto *data = m_window->findChild<DataControl *>(view);
+    QVERIFY(data);
+    QTest::mouseClick(data->findChild<QToolButton *>(arrow), Qt::LeftButton);
+}
+
+void tst_frmPatientInfo::type(int box, const QString &text)
+{
+    QLineEdit *edit = m_window->Text1(box);
+    edit->selectAll();
+    QTest::keyClick(edit, Qt::Key_Delete);
+    typeKeys(edit, text);
+}
+
+void tst_frmPatientInfo::fillNewMember(const QList<QPair<int, QString>> &boxes)
+{
+    for (const auto &[box, text] : boxes)
+        type(box, text);
+}
+
+void tst_frmPatientInfo::answerUpTo50(const std::function<int(int)> &codeFor)
+{
+    while (m_window->CurrentQuestion() < QuestionCount) {
+        const int question = m_window->CurrentQuestion();
+        choose(m_window->optAnswer(codeFor(question)));
+        click("cmdNextQuestion");
+    }
+}
+
+void tst_frmPatientInfo::startsOnNewEmptyDatabase()
+{
+    frmPatientInfo &w = openWindow();
+    QVERIFY(m_dialogs->boxes.isEmpty());
+    QVERIFY(QFile::exists(m_home->databasePath()));
+    QCOMPARE(StoredRows(m_home->databasePath()).size(), 0);
+    QCOMPARE(w.windowTitle(), QStringLiteral("Pairwell 1.0"));
+
+    auto *tabs = w.findChild<QTabWidget *>("SSTab1");
+    QCOMPARE(tabs->count(), 4);
+    QCOMPARE(tabs->tabText(0), QStringLiteral("Match"));
+    QCOMPARE(tabs->tabText(1), QStringLiteral("Add Member"));
+    QCOMPARE(tabs->tabText(2), QStringLiteral("Delete, Update, Search"));
+    QCOMPARE(tabs->tabText(3), QStringLiteral("Questionnaire"));
+
+    const QList<QAction *> menus = w.menuBar()->actions();
+    QCOMPARE(menus.size(), 2);
+    QCOMPARE(menus.at(0)->text(), QStringLiteral("&Exit"));
+    QVERIFY(!menus.at(0)->menu());
+    QCOMPARE(menus.at(1)->text(), QStringLiteral("&Help"));
+    const QList<QAction *> help = menus.at(1)->menu()->actions();
+    QCOMPARE(help.size(), 3);
+    QCOMPARE(help.at(0)->text(), QStringLiteral("Contents"));
+    QVERIFY(help.at(1)->isSeparator());
+    QCOMPARE(help.at(2)->text(), QStringLiteral("About"));
+
+    QCOMPARE(w.findChild<QGroupBox *>("fmeQuestion")->title(), QStringLiteral("Question 1"));
+    for (int i = 0; i <= 4; ++i) {
+        QVERIFY(!w.optAnswer(i)->isHidden());
+        QVERIFY(!w.optAnswer(i)->isChecked());
+        QCOMPARE(w.optAnswer(i)->text(), QStringLiteral("Answer %1").arg(i + 1));
+    }
+    QVERIFY(!w.findChild<QPushButton *>("cmdPreviousQuestion")->isEnabled());
+    QVERIFY(w.findChild<QPushButton *>("cmdNextQuestion")->isEnabled());
+    QVERIFY(!w.findChild<QPushButton *>("cmdMatchNext")->isEnabled());
+    QVERIFY(!w.findChild<QPushButton *>("cmdMatch")->isEnabled());
+    QCOMPARE(w.findChild<QLabel *>("Caption", Qt::FindDirectChildrenOnly), nullptr);
+    QCOMPARE(w.Data1()->findChild<QLabel *>("Caption")->text(), QStringLiteral("Use arrows to scroll through names"));
+    QCOMPARE(w.Data2()->findChild<QLabel *>("Caption")->text(), QStringLiteral("          Select Member"));
+    for (int i = 0; i < QuestionCount + 1; ++i)
+        QVERIFY(w.EnteredAnswers().at(i).isEmpty());
+
+    auto *viewer = w.findChild<QPlainTextEdit *>("Text4");
+    QVERIFY(viewer->isReadOnly());
+    QCOMPARE(viewer->parentWidget()->objectName(), QStringLiteral("SSFrame1(6)"));
+    QCOMPARE(static_cast<QGroupBox *>(viewer->parentWidget())->title(), QStringLiteral("Questionnaire Viewer"));
+    QVERIFY(viewer->toPlainText().contains(QStringLiteral("1) Which of the following activities do you enjoy the most?")));
+    QVERIFY(viewer->toPlainText().contains(QString(ViewerUnderscoreCount, QLatin1Char('_'))));
+}
+
+void tst_frmPatientInfo::quotesRefusedWhenTypedAndPasted()
+{
+    frmPatientInfo &w = openWindow();
+    const QList<int> boxes = {0, 1, 2, 3, 4, 6, 8, 9, 10, 11, 13, 15, 16,
+                              14, 17, 19, 20, 21, 22, 25, 26, 27, 28, 29, 30, 31};
+    for (int box : boxes) {
+        w.Text1(box)->clear();
+        QTest::keyClicks(w.Text1(box), QStringLiteral("O'Bri\"en"));
+        QCOMPARE(w.Text1(box)->text(), QStringLiteral("OBrien"));
+    }
+    showTab(1);
+    QLineEdit *first = w.Text1(0);
+    first->clear();
+    QGuiApplication::clipboard()->setText(QStringLiteral("D'Arcy \"Jr\""));
+    QTest::keyClick(first, Qt::Key_V, Qt::ControlModifier);
+    QCOMPARE(first->text(), QStringLiteral("DArcy Jr"));
+}
+
+void tst_frmPatientInfo::spinButtonsStepAges()
+{
+    frmPatientInfo &w = openWindow();
+    auto spin = [&](const char *name, const char *direction) {
+        QTest::mouseClick(w.findChild<QWidget *>(name)->findChild<QToolButton *>(direction), Qt::LeftButton);
+    };
+    showTab(1);
+    spin("SpinButton4", "down");
+    QCOMPARE(w.Text1(16)->text(), QString());
+    spin("SpinButton4", "up");
+    QCOMPARE(w.Text1(16)->text(), QStringLiteral("1"));
+    spin("SpinButton4", "down");
+    spin("SpinButton4", "down");
+    QCOMPARE(w.Text1(16)->text(), QStringLiteral("0"));
+    type(15, "25.5");
+    spin("SpinButton5", "up");
+    QCOMPARE(w.Text1(15)->text(), QStringLiteral("26.5"));
+    QCOMPARE(w.Text1(16)->text(), QStringLiteral("0"));
+    showTab(2);
+    type(30, "40");
+    spin("SpinButton2", "down");
+    QCOMPARE(w.Text1(30)->text(), QStringLiteral("39"));
+    spin("SpinButton3", "up");
+    QCOMPARE(w.Text1(31)->text(), QStringLiteral("1"));
+}
+
+void tst_frmPatientInfo::saveAllInfoValidation_data()
+{
+    QTest::addColumn<int>("box");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("message");
+    QTest::addColumn<int>("focus");
+    QTest::newRow("first name blank") << 0 << "   " << "Please enter new member's first name." << 0;
+    QTest::newRow("last name") << 1 << "" << "Please enter new member's last name." << 1;
+    QTest::newRow("home phone") << 2 << " " << "Please enter new member's home phone." << 2;
+    QTest::newRow("age empty") << 6 << "" << "Please enter new member's age." << 6;
+    QTest::newRow("age not a number") << 6 << "30 years" << "Please enter a valid age for this new member." << 6;
+    QTest::newRow("sex empty") << 13 << "" << "Please enter new member's sex." << 13;
+    QTest::newRow("sex neither") << 13 << "X" << "New member's sex must be male or female." << 13;
+    QTest::newRow("minimum empty") << 16 << "" << "Please enter the minimum age for this new member's matches." << 16;
+    QTest::newRow("minimum not a number")
+        << 16 << "2O" << "Please enter a valid minimum age for this new member's matches." << 16;
+    QTest::newRow("maximum empty") << 15 << "" << "Please enter the maximum age for this new member's matches." << 15;
+    QTest::newRow("maximum not a number")
+        << 15 << "abc" << "Please enter a valid maximum age for this new member's matches." << 15;
+    QTest::newRow("minimum above maximum")
+        << 16 << "36" << "Maximum age for each match cannot be less than minimum age!" << 15;
+}
+
+void tst_frmPatientInfo::saveAllInfoValidation()
+{
+    QFETCH(int, box);
+    QFETCH(QString, text);
+    QFETCH(QString, message);
+    QFETCH(int, focus);
+    frmPatientInfo &w = openWindow();
+    showTab(1);
+    fillNewMember();
+    answerUpTo50([](int) { return 0; });
+    type(box, text);
+    click("cmdSaveAll");
+    QCOMPARE(m_dialogs->boxes.size(), 1);
+    QCOMPARE(lastMessage(), message);
+    QCOMPARE(m_dialogs->boxes.last().title, QStringLiteral("Pairwell"));
+    QCOMPARE(m_dialogs->boxes.last().icon, MessageIcon::Exclamation);
+    QCOMPARE(w.focusWidget(), w.Text1(focus));
+    QCOMPARE(StoredRows(m_home->databasePath()).size(), 0);
+}
+
+void tst_frmPatientInfo::questionNavigationTo50AndBack()
+{
+    frmPatientInfo &w = openWindow();
+    showTab(1);
+    auto *previous = w.findChild<QPushButton *>("cmdPreviousQuestion");
+    auto *next = w.findChild<QPushButton *>("cmdNextQuestion");
+    auto checkArrangement = [&](int question) {
+        QCOMPARE(w.findChild<QGroupBox *>("fmeQuestion")->title(), QStringLiteral("Question %1").arg(question));
+        QCOMPARE(w.CurrentQuestion(), question);
+        const bool trueFalse = IsTrueFalseQuestion(question);
+        QCOMPARE(w.optAnswer(0)->text(), trueFalse ? QStringLiteral("True") : QStringLiteral("Answer 1"));
+        QCOMPARE(w.optAnswer(1)->text(), trueFalse ? QStringLiteral("False") : QStringLiteral("Answer 2"));
+        QCOMPARE(w.optAnswer(2)->isHidden(), trueFalse);
+        QCOMPARE(w.optAnswer(3)->isHidden(), trueFalse);
+        QCOMPARE(w.optAnswer(4)->isHidden(), trueFalse || question == 15);
+        if (trueFalse)
+            QVERIFY(w.optAnswer(0)->isChecked() || w.optAnswer(1)->isChecked());
+    };
+
+    choose(w.optAnswer(3));
+    for (int question = 2; question <= QuestionCount; ++question) {
+        if (question == 14 || question == 20)
+            choose(w.optAnswer(1)); // answer "False" on 13 and 19
+        click("cmdNextQuestion");
+        checkArrangement(question);
+        QVERIFY(previous->isEnabled());
+        if (question <= 12)
+            QVERIFY(w.optAnswer(3)->isChecked()); // other questions keep the selection
+        if (question == 13)
+            QVERIFY(w.optAnswer(0)->isChecked());
+        if (question == 15)
+            QVERIFY(w.optAnswer(0)->isChecked()); // "Next Question" selects option 0 here
+        if (question == 21)
+            QVERIFY(w.optAnswer(1)->isChecked()); // "False" stays on a True/False question
+    }
+    QVERIFY(!next->isEnabled());
+    QCOMPARE(w.EnteredAnswers().at(1), QStringLiteral("3"));
+    QCOMPARE(w.EnteredAnswers().at(12), QStringLiteral("3"));
+    QCOMPARE(w.EnteredAnswers().at(13), QStringLiteral("1"));
+    QCOMPARE(w.EnteredAnswers().at(14), QStringLiteral("1")); // "False" stays selected
+    QCOMPARE(w.EnteredAnswers().at(15), QStringLiteral("0"));
+    QCOMPARE(w.EnteredAnswers().at(19), QStringLiteral("1"));
+    QCOMPARE(w.EnteredAnswers().at(49), QStringLiteral("1"));
+    QVERIFY(w.EnteredAnswers().at(50).isEmpty());
+
+    for (int question = QuestionCount - 1; question >= 1; --question) {
+        if (question == 15)
+            choose(w.optAnswer(1));
+        click("cmdPreviousQuestion");
+        checkArrangement(question);
+        QVERIFY(next->isEnabled());
+        if (question == 15)
+            QVERIFY(w.optAnswer(1)->isChecked()); // going back does not select option 0
+        QCOMPARE(previous->isEnabled(), question > 1);
+    }
+    QCOMPARE(w.EnteredAnswers().at(50), QStringLiteral("1"));
+    QCOMPARE(w.EnteredAnswers().at(16), QStringLiteral("1"));
+}
+
+void tst_frmPatientInfo::unansweredQuestionsStopTheSave()
+{
+    frmPatientInfo &w = openWindow();
+    showTab(1);
+    fillNewMember();
+    const QString unfinished = QStringLiteral("Please finish entering answers to questionnaire before saving all data.");
+    click("cmdSaveAll");
+    QCOMPARE(lastMessage(), unfinished);
+
+    // Answers up to 49, back to 48: answer 50 is still missing.
+    while (w.CurrentQuestion() < 49) {
+        choose(w.optAnswer(1));
+        click("cmdNextQuestion");
+    }
+    choose(w.optAnswer(0));
+    click("cmdPreviousQuestion");
+    QCOMPARE(w.CurrentQuestion(), 48);
+    m_dialogs->clearShown();
+    click("cmdSaveAll");
+    QCOMPARE(m_dialogs->boxes.size(), 1);
+    QCOMPARE(lastMessage(), unfinished);
+    QCOMPARE(m_dialogs->boxes.last().icon, MessageIcon::Exclamation);
+    QCOMPARE(StoredRows(m_home->databasePath()).size(), 0);
+}
+
+void tst_frmPatientInfo::addMemberWithFiftyAnswers()
+{
+    frmPatientInfo &w = openWindow();
+    showTab(1);
+    fillNewMember({{0, " Anna "}, {1, "Müller "}, {2, "555-0101"}, {3, "1 Oak Street"}, {4, "Springfield"},
+                   {8, "City Hospital"}, {9, "Ward 3"}, {10, "Riverside"}, {11, "555-0199"}, {6, " 31"},
+                   {13, " f "}, {16, "25"}, {15, "40"}});
+    auto codeFor = [](int question) { return question % OptionCount(question); };
+    answerUpTo50(codeFor);
+    // Question 50 is saved with the option selected, without "Next Question".
+    choose(w.optAnswer(4));
+    click("cmdSaveAll");
+    QCOMPARE(m_dialogs->boxes.size(), 1);
+    QCOMPARE(lastMessage(), QStringLiteral("New member successfully added to database!"));
+    QCOMPARE(m_dialogs->boxes.last().icon, MessageIcon::Information);
+    QCOMPARE(m_dialogs->boxes.last().title, QStringLiteral("Pairwell"));
+
+    const QList<QVariantMap> rows = StoredRows(m_home->databasePath());
+    QCOMPARE(rows.size(), 1);
+    const QVariantMap &row = rows.first();
+    QCOMPARE(row.value("FirstName").toString(), QStringLiteral("Anna"));
+    QCOMPARE(row.value("LastName").toString(), QStringLiteral("Müller"));
+    QCOMPARE(row.value("HomePhone").toString(), QStringLiteral("555-0101"));
+    QCOMPARE(row.value("HomeAddress1").toString(), QStringLiteral("1 Oak Street"));
+    QCOMPARE(row.value("HomeAddress2").toString(), QStringLiteral("Springfield"));
+    QCOMPARE(row.value("WorkAddress1").toString(), QStringLiteral("City Hospital"));
+    QCOMPARE(row.value("WorkAddress2").toString(), QStringLiteral("Ward 3"));
+    QCOMPARE(row.value("WorkAddress3").toString(), QStringLiteral("Riverside"));
+    QCOMPARE(row.value("WorkPhone").toString(), QStringLiteral("555-0199"));
+    QCOMPARE(row.value("Age").toInt(), 31);
+    QCOMPARE(row.value("Sex").toString(), QStringLiteral("f"));
+    QCOMPARE(row.value("AgeMin").toInt(), 25);
+    QCOMPARE(row.value("AgeMax").toInt(), 40);
+    for (int n = 1; n < QuestionCount; ++n)
+        QCOMPARE(row.value(QStringLiteral("Answer%1").arg(n)).toInt(), codeFor(n));
+    QCOMPARE(row.value("Answer50").toInt(), 4);
+
+    // Both views were refreshed and show the new member; the boxes keep
+    // their contents for the next member.
+    QCOMPARE(w.Text1(28)->text(), QStringLiteral("Müller"));
+    QCOMPARE(w.findChild<QLineEdit *>("txtLastName")->text(), QStringLiteral("Müller"));
+    QCOMPARE(w.Text1(0)->text(), QStringLiteral(" Anna "));
+    QVERIFY(!platform::mousePointer().isHourglass());
+}
+
+void tst_frmPatientInfo::sameKeyReplacesMember()
+{
+    addMembers({SampleMember("Otto", "Berg", "555-0101")});
+    frmPatientInfo &w = openWindow();
+    showTab(1);
+    fillNewMember();
+    answerUpTo50([](int) { return 0; });
+    click("cmdSaveAll");
+    type(6, "44");
+    type(1, "BERG");
+    choose(w.optAnswer(1));
+    click("cmdSaveAll");
+    QCOMPARE(lastMessage(), QStringLiteral("New member successfully added to database!"));
+    const QList<QVariantMap> rows = StoredRows(m_home->databasePath());
+    QCOMPARE(rows.size(), 2);
+    QCOMPARE(rows.at(0).value("FirstName").toString(), QStringLiteral("Otto"));
+    QCOMPARE(rows.at(1).value("LastName").toString(), QStringLiteral("BERG"));
+    QCOMPARE(rows.at(1).value("Age").toInt(), 44);
+    QCOMPARE(rows.at(1).value("Answer50").toInt(), 1);
+}
+
+void tst_frmPatientInfo::clearAllBoxesKeepsAnswers()
+{
+    frmPatientInfo &w = openWindow();
+    showTab(1);
+    fillNewMember();
+    type(3, "1 Oak Street");
+    for (int q = 1; q < 14; ++q)
+        click("cmdNextQuestion");
+    choose(w.optAnswer(1));
+    click("cmdClearAll");
+    for (int box : {0, 1, 2, 3, 4, 6, 8, 9, 10, 11, 13, 15, 16})
+        QVERIFY(w.Text1(box)->text().isEmpty());
+    QCOMPARE(w.CurrentQuestion(), 1);
+    QVERIFY(!w.findChild<QPushButton *>("cmdPreviousQuestion")->isEnabled());
+    QVERIFY(w.findChild<QPushButton *>("cmdNextQuestion")->isEnabled());
+    for (int i = 0; i <= 4; ++i)
+        QVERIFY(!w.optAnswer(i)->isHidden());
+    QCOMPARE(w.optAnswer(0)->text(), QStringLiteral("Answer 1"));
+    QCOMPARE(w.optAnswer(1)->text(), QStringLiteral("Answer 2"));
+    QVERIFY(w.optAnswer(1)->isChecked());
+    QCOMPARE(w.EnteredAnswers().at(13), QStringLiteral("0"));
+}
+
+void tst_frmPatientInfo::saveNowValidation_data()
+{
+    QTest::addColumn<int>("box");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("message");
+    QTest::addColumn<int>("focus");
+    QTest::newRow("first name") << 29 << " " << "Member's first name is required." << 29;
+    QTest::newRow("last name") << 28 << "" << "Member's last name is required." << 28;
+    QTest::newRow("home phone") << 27 << "" << "Member's home phone is required." << 27;
+    QTest::newRow("age empty") << 17 << "" << "Member's age is required." << 17;
+    QTest::newRow("age not a number") << 17 << "3O" << "Please enter a valid age for this member." << 17;
+    QTest::newRow("sex empty") << 14 << "  " << "Member's sex is required." << 14;
+    QTest::newRow("sex neither") << 14 << "W" << "Member's sex must be male or female." << 14;
+    QTest::newRow("minimum empty") << 30 << "" << "Please enter the minimum age for this member's matches." << 30;
+    QTest::newRow("minimum not a number")
+        << 30 << "x" << "Please enter a valid minimum age for this member's matches." << 30;
+    QTest::newRow("maximum empty") << 31 << "" << "Please enter the maximum age for this member's matches." << 31;
+    QTest::newRow("maximum not a number")
+        << 31 << "4 0" << "Please enter a valid maximum age for this member's matches." << 31;
+    QTest::newRow("minimum above maximum")
+        << 30 << "36" << "Maximum age for each match cannot be less than minimum age!" << 31;
+}
+
+void tst_frmPatientInfo::saveNowValidation()
+{
+    QFETCH(int, box);
+    QFETCH(QString, text);
+    QFETCH(QString, message);
+    QFETCH(int, focus);
+    addMembers({SampleMember("Anna", "Berg", "555")});
+    const QList<QVariantMap> before = StoredRows(m_home->databasePath());
+    frmPatientInfo &w = openWindow();
+    showTab(2);
+    type(box, text);
+    click("cmdSaveChanges");
+    QCOMPARE(m_dialogs->boxes.size(), 1);
+    QCOMPARE(lastMessage(), message);
+    QCOMPARE(m_dialogs->boxes.last().title, QStringLiteral("Changes not saved"));
+    QCOMPARE(m_dialogs->boxes.last().icon, MessageIcon::Exclamation);
+    QCOMPARE(w.focusWidget(), w.Text1(focus));
+    QCOMPARE(StoredRows(m_home->databasePath()), before);
+}
+
+void tst_frmPatientInfo::saveNowStoresAsTyped()
+{
+    addMembers({SampleMember("Anna", "Berg", "555", "F"), SampleMember("Otto", "Stone", "556")});
+    frmPatientInfo &w = openWindow();
+    showTab(2);
+    type(14, " m ");
+    type(28, "Bergmann ");
+    type(26, "9 Elm Drive");
+    click("cmdSaveChanges");
+    QCOMPARE(lastMessage(), QStringLiteral("Changes successfully saved."));
+    QCOMPARE(m_dialogs->boxes.last().title, QStringLiteral("Pairwell"));
+    QCOMPARE(m_dialogs->boxes.last().icon, MessageIcon::Information);
+    const QVariantMap row = StoredRows(m_home->databasePath()).first();
+    QCOMPARE(row.value("Sex").toString(), QStringLiteral(" m "));
+    QCOMPARE(row.value("LastName").toString(), QStringLiteral("Bergmann "));
+    QCOMPARE(row.value("HomeAddress1").toString(), QStringLiteral("9 Elm Drive"));
+    QCOMPARE(w.findChild<QLineEdit *>("txtLastName")->text(), QStringLiteral("Bergmann "));
+    // Saved edits raise no question when moving on.
+    m_dialogs->clearShown();
+    clickData("Data1", "MoveNext");
+    QVERIFY(m_dialogs->boxes.isEmpty());
+    QCOMPARE(w.Text1(29)->text(), QStringLiteral("Otto"));
+}
+
+void tst_frmPatientInfo::deleteMember()
+{
+    openWindow();
+    showTab(2);
+    click("cmdDelete"); // empty table: nothing happens
+    QVERIFY(m_dialogs->boxes.isEmpty());
+    m_window.reset();
+
+    addMembers({SampleMember("Anna", "Berg", "1"), SampleMember("Otto", "Stone", "2"),
+                SampleMember("Ida", "Reed", "3")});
+    frmPatientInfo &again = openWindow();
+    showTab(2);
+    clickData("Data1", "MoveNext");
+    clickData("Data2", "MoveLast");
+    m_dialogs->answers.enqueue(MessageAnswer::No);
+    click("cmdDelete");
+    QCOMPARE(m_dialogs->boxes.last().text, QStringLiteral("Are you sure you wish to delete this person from the database?"));
+    QCOMPARE(m_dialogs->boxes.last().icon, MessageIcon::Question);
+    QCOMPARE(m_dialogs->boxes.last().buttons, MessageButtons::YesNo);
+    QCOMPARE(StoredRows(m_home->databasePath()).size(), 3);
+
+    type(19, "edited before deleting");
+    m_dialogs->answers.enqueue(MessageAnswer::Yes);
+    m_dialogs->clearShown();
+    click("cmdDelete");
+    QCOMPARE(m_dialogs->boxes.size(), 1);
+    const QList<QVariantMap> rows = StoredRows(m_home->databasePath());
+    QCOMPARE(rows.size(), 2);
+    QCOMPARE(rows.at(1).value("FirstName").toString(), QStringLiteral("Ida"));
+    QCOMPARE(again.Text1(29)->text(), QStringLiteral("Anna"));
+    QCOMPARE(again.findChild<QLineEdit *>("txtFirstName")->text(), QStringLiteral("Anna"));
+}
+
+void tst_frmPatientInfo::searchOnEditTab()
+{
+    addMembers({SampleMember("Bo", "Berg", "1"), SampleMember("Anna", "Müller", "2"),
+                SampleMember("Otto", "Stone", "3"), SampleMember("Carl", "MÜLLER", "4")});
+    frmPatientInfo &w = openWindow();
+    showTab(2);
+    m_dialogs->inputAnswers.enqueue(QStringLiteral("  müller "));
+    click("cmdSearch");
+    QCOMPARE(m_dialogs->inputs.last().prompt, QStringLiteral("Enter Last Name to find:"));
+    QCOMPARE(m_dialogs->inputs.last().title, QStringLiteral("Search for a Member"));
+    QCOMPARE(m_dialogs->inputs.last().defaultText, QString());
+    QVERIFY(m_dialogs->boxes.isEmpty());
+    QCOMPARE(w.Text1(29)->text(), QStringLiteral("Anna"));
+
+    m_dialogs->inputAnswers.enqueue(QStringLiteral(" Nobody "));
+    click("cmdSearch");
+    QCOMPARE(lastMessage(), QStringLiteral("Member with last name Nobody not found."));
+    QCOMPARE(m_dialogs->boxes.last().icon, MessageIcon::Exclamation);
+    QCOMPARE(w.Text1(29)->text(), QStringLiteral("Anna"));
+
+    m_dialogs->clearShown();
+    m_dialogs->inputAnswers.enqueue(QStringLiteral("   "));
+    click("cmdSearch");
+    click("cmdSearch"); // cancelled
+    QVERIFY(m_dialogs->boxes.isEmpty());
+    QCOMPARE(w.Text1(29)->text(), QStringLiteral("Anna"));
+}
+
+void tst_frmPatientInfo::searchAndNextOnMatchTab()
+{
+    addMembers({SampleMember("Bo", "Berg", "1"), SampleMember("Anna", "Müller", "2"),
+                SampleMember("Otto", "O'Brien", "3"), SampleMember("Carl", "MÜLLER", "4")});
+    frmPatientInfo &w = openWindow();
+    showTab(0);
+    auto *next = w.findChild<QPushButton *>("cmdMatchNext");
+    auto *firstName = w.findChild<QLineEdit *>("txtFirstName");
+
+    m_dialogs->inputAnswers.enqueue(QStringLiteral("O'Brien"));
+    click("cmdMatchSearch");
+    QCOMPARE(m_dialogs->inputs.last().prompt, QStringLiteral("Enter Last Name of member to find:"));
+    QCOMPARE(m_dialogs->inputs.last().title, QStringLiteral("Search for a Member"));
+    QCOMPARE(lastMessage(), QStringLiteral("Member with last name O'Brien not found."));
+    QCOMPARE(firstName->text(), QStringLiteral("Bo"));
+    QVERIFY(!next->isEnabled());
+
+    m_dialogs->inputAnswers.enqueue(QStringLiteral(" MÜLLER "));
+    m_dialogs->clearShown();
+    click("cmdMatchSearch");
+    QVERIFY(m_dialogs->boxes.isEmpty());
+    QCOMPARE(w.MatchSearchName(), QStringLiteral(" MÜLLER "));
+    QCOMPARE(firstName->text(), QStringLiteral("Anna"));
+    QVERIFY(next->isEnabled());
+    click("cmdMatchNext");
+    QCOMPARE(firstName->text(), QStringLiteral("Carl"));
+    QVERIFY(m_dialogs->boxes.isEmpty());
+    click("cmdMatchNext");
+    QCOMPARE(lastMessage(), QStringLiteral("No other members found with last name MÜLLER."));
+    QCOMPARE(firstName->text(), QStringLiteral("Carl"));
+    QVERIFY(!next->isEnabled());
+
+    m_dialogs->inputAnswers.enqueue(QStringLiteral("Stone"));
+    click("cmdMatchSearch");
+    QCOMPARE(lastMessage(), QStringLiteral("Member with last name Stone not found."));
+    QCOMPARE(firstName->text(), QStringLiteral("Carl"));
+    // The edit tab's view did not move.
+    QCOMPARE(w.Text1(29)->text(), QStringLiteral("Bo"));
+}
+
+void tst_frmPatientInfo::unsavedEditsAreNotLostWhenMoving()
+{
+    addMembers({SampleMember("Anna", "Berg", "1"), SampleMember("Otto", "Stone", "2"),
+                SampleMember("Ida", "Reed", "3")});
+    const QList<QVariantMap> before = StoredRows(m_home->databasePath());
+    frmPatientInfo &w = openWindow();
+    showTab(2);
+    const QString question = QStringLiteral("The changes to this member have not been saved.\n\n"
+                                            "Save changes to this member?");
+
+    // Moving without edits asks nothing.
+    clickData("Data1", "MoveNext");
+    clickData("Data1", "MovePrevious");
+    QVERIFY(m_dialogs->boxes.isEmpty());
+
+    type(19, "555-7777");
+    m_dialogs->answers.enqueue(MessageAnswer::Cancel);
+    clickData("Data1", "MoveNext");
+    QCOMPARE(m_dialogs->boxes.size(), 1);
+    QCOMPARE(lastMessage(), question);
+    QCOMPARE(m_dialogs->boxes.last().buttons, MessageButtons::YesNoCancel);
+    QCOMPARE(m_dialogs->boxes.last().icon, MessageIcon::Question);
+    QCOMPARE(w.Text1(29)->text(), QStringLiteral("Anna"));
+    QCOMPARE(w.Text1(19)->text(), QStringLiteral("555-7777"));
+
+    // Yes with an edit that fails validation: the message, and stay.
+    type(29, "");
+    m_dialogs->answers.enqueue(MessageAnswer::Yes);
+    m_dialogs->inputAnswers.enqueue(QStringLiteral("Reed"));
+    click("cmdSearch");
+    QCOMPARE(lastMessage(), QStringLiteral("Member's first name is required."));
+    QCOMPARE(m_dialogs->boxes.last().title, QStringLiteral("Changes not saved"));
+    QCOMPARE(w.focusWidget(), w.Text1(29));
+    QCOMPARE(w.Text1(28)->text(), QStringLiteral("Berg"));
+    QCOMPARE(StoredRows(m_home->databasePath()), before);
+
+    // No: the edits are dropped and the view moves.
+    m_dialogs->answers.enqueue(MessageAnswer::No);
+    clickData("Data1", "MoveLast");
+    QCOMPARE(w.Text1(29)->text(), QStringLiteral("Ida"));
+    QCOMPARE(StoredRows(m_home->databasePath()), before);
+
+    // Yes: saved through "Save Now"'s checks, then moved.
+    type(17, "52");
+    m_dialogs->answers.enqueue(MessageAnswer::Yes);
+    clickData("Data1", "MoveFirst");
+    QCOMPARE(w.Text1(29)->text(), QStringLiteral("Anna"));
+    QCOMPARE(StoredRows(m_home->databasePath()).at(2).value("Age").toInt(), 52);
+
+    // Adding a member refreshes the view: the same question comes first.
+    type(19, "555-8888");
+    showTab(1);
+    fillNewMember({{0, "Eva"}, {1, "Lind"}, {2, "9"}, {6, "30"}, {13, "F"}, {16, "25"}, {15, "35"}});
+    answerUpTo50([](int) { return 0; });
+    m_dialogs->clearShown();
+    m_dialogs->answers.enqueue(MessageAnswer::Yes);
+    click("cmdSaveAll");
+    QCOMPARE(m_dialogs->boxes.size(), 2);
+    QCOMPARE(m_dialogs->boxes.at(0).text, question);
+    QCOMPARE(m_dialogs->boxes.at(1).text, QStringLiteral("New member successfully added to database!"));
+    const QList<QVariantMap> rows = StoredRows(m_home->databasePath());
+    QCOMPARE(rows.size(), 4);
+    QCOMPARE(rows.at(0).value("WorkPhone").toString(), QStringLiteral("555-8888"));
+}
+
+void tst_frmPatientInfo::notADatabaseIsReported()
+{
+    QFile file(m_home->databasePath());
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(QByteArray("Minutes of the members' meeting\n").repeated(300));
+    file.close();
+    frmPatientInfo &w = openWindow();
+    QCOMPARE(m_dialogs->boxes.size(), 1);
+    const RecordingDialogs::Box box = m_dialogs->boxes.first();
+    QCOMPARE(box.title, QStringLiteral("Pairwell"));
+    QCOMPARE(box.icon, MessageIcon::Critical);
+    QVERIFY2(box.text.contains(QDir::toNativeSeparators(m_home->databasePath())), qPrintable(box.text));
+    QVERIFY2(box.text.contains("not a member database"), qPrintable(box.text));
+
+    // The window stays usable and keeps reporting instead of failing silently.
+    showTab(1);
+    click("cmdNextQuestion");
+    QCOMPARE(w.CurrentQuestion(), 2);
+    click("cmdPreviousQuestion");
+    fillNewMember();
+    answerUpTo50([](int) { return 0; });
+    m_dialogs->clearShown();
+    click("cmdSaveAll");
+    QCOMPARE(m_dialogs->boxes.size(), 1);
+    QCOMPARE(m_dialogs->boxes.last().icon, MessageIcon::Critical);
+    QVERIFY(!platform::mousePointer().isHourglass());
+    showTab(2);
+    m_dialogs->clearShown();
+    click("cmdDelete");
+    QCOMPARE(m_dialogs->boxes.size(), 1);
+    QCOMPARE(m_dialogs->boxes.last().icon, MessageIcon::Critical);
+    QCOMPARE(file.size(), qint64(32 * 300));
+}
+
+void tst_frmPatientInfo::lockedDatabaseIsReported()
+{
+    addMembers({SampleMember("Anna", "Berg", "1")});
+    const QList<QVariantMap> before = StoredRows(m_home->databasePath());
+    frmPatientInfo &w = openWindow();
+    showTab(2);
+    type(26, "New Street 1");
+    {
+        QSqlDatabase other = QSqlDatabase::addDatabase("QSQLITE", "other-program");
+        other.setDatabaseName(m_home->databasePath());
+        QVERIFY(other.open());
+        QSqlQuery lock(other);
+        QVERIFY(lock.exec("BEGIN EXCLUSIVE"));
+        click("cmdSaveChanges");
+        QVERIFY(lock.exec("ROLLBACK"));
+        other.close();
+    }
+    QSqlDatabase::removeDatabase("other-program");
+    QCOMPARE(m_dialogs->boxes.size(), 1);
+    QCOMPARE(m_dialogs->boxes.last().icon, MessageIcon::Critical);
+    QVERIFY2(lastMessage().contains("Another program is using the file"), qPrintable(lastMessage()));
+    QCOMPARE(StoredRows(m_home->databasePath()), before);
+    // The edit is still on screen and can be saved once the file is free.
+    QCOMPARE(w.Text1(26)->text(), QStringLiteral("New Street 1"));
+    click("cmdSaveChanges");
+    QCOMPARE(lastMessage(), QStringLiteral("Changes successfully saved."));
+    QCOMPARE(StoredRows(m_home->databasePath()).first().value("HomeAddress1").toString(),
+             QStringLiteral("New Street 1"));
+}
+
+void tst_frmPatientInfo::aboutBoxClosesOnPanelClick()
+{
+    frmPatientInfo &w = openWindow();
+    QStringList texts;
+    bool clicked = false;
+    QTimer::singleShot(0, this, [&] {
+        auto *about = qobject_cast<QDialog *>(QApplication::activeModalWidget());
+        if (!about)
+            return;
+        for (QLabel *label : about->findChildren<QLabel *>())
+            texts.append(label->text());
+        QTest::mouseClick(about->findChild<QWidget *>("SSPanel1"), Qt::LeftButton);
+        clicked = true;
+    });
+    w.findChild<QAction *>("mnuAbout")->trigger();
+    QVERIFY(clicked);
+    QVERIFY(texts.contains(QStringLiteral("Pairwell 1.0")));
+    QVERIFY(texts.contains(QStringLiteral("for Windows '95")));
+    QCOMPARE(QApplication::activeModalWidget(), nullptr);
+
+    QTimer::singleShot(0, this, [&] {
+        if (auto *about = QApplication::activeModalWidget())
+            QTest::mouseClick(about->findChild<QPushButton *>("SSCommand1"), Qt::LeftButton);
+    });
+    w.findChild<QAction *>("mnuAbout")->trigger();
+    QCOMPARE(QApplication::activeModalWidget(), nullptr);
+}
+
+void tst_frmPatientInfo::helpContents()
+{
+    frmPatientInfo &w = openWindow();
+    QFile help(QDir(m_home->path()).filePath("pairwell.html"));
+    QVERIFY(help.open(QIODevice::WriteOnly));
+    help.write("<html><body><h1>Pairwell help</h1><p>Adding a member</p></body></html>");
+    help.close();
+    w.findChild<QAction *>("mnuContents")->trigger();
+    platform::HelpWindow *window = platform::HelpWindow::current();
+    QVERIFY(window);
+    QVERIFY(window->isVisible());
+    QCOMPARE(window->shownFile(), QFileInfo(help).absoluteFilePath());
+    QVERIFY(m_dialogs->boxes.isEmpty());
+    window->close();
+}
+
+QTEST_MAIN(tst_frmPatientInfo)
+#include "tst_frmpatientinfo.moc"
