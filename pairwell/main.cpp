@@ -36,7 +36,6 @@ int main(int argc, char *argv[])
 {
     QApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Pairwell"));
-    QApplication::setOrganizationName(QStringLiteral("Pairwell"));
     if (QApplication::arguments().contains(QStringLiteral("--demo")))
         useDemoFolder();
     frmPatientInfo window;

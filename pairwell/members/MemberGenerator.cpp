@@ -104,25 +104,38 @@ bool MemberGenerator::CreateDatabase(const QString &databasePath, int count, Dat
     };
     if (!connection.isOpen())
         return failed();
+    // Room to build the indexes of a large table in memory.
+    connection.exec(QStringLiteral("PRAGMA cache_size = -262144"));
+    connection.exec(QStringLiteral("PRAGMA temp_store = MEMORY"));
     if (!connection.begin() || !CreateTable(connection))
         return failed();
 
-    QStringList columns = MemberSchema::MemberColumns() + MemberSchema::AnswerColumns();
-    for (const QString &column : MemberSchema::KeyedColumns())
-        columns.append(MemberSchema::KeyColumn(column));
-    QStringList marks;
+    // The fifty answers travel as one text of digits that the statement
+    // takes apart, so each row binds 18 values instead of 67.
+    QStringList columns = MemberSchema::MemberColumns();
+    QStringList values;
     for (int i = 0; i < columns.size(); ++i)
-        marks.append(QStringLiteral("?"));
+        values.append(QStringLiteral("?"));
+    for (int n = 1; n <= AnswerCount; ++n) {
+        columns.append(MemberSchema::AnswerColumn(n));
+        values.append(QStringLiteral("CAST(substr(answers, %1, 1) AS INTEGER)").arg(n));
+    }
+    for (const QString &column : MemberSchema::KeyedColumns()) {
+        columns.append(MemberSchema::KeyColumn(column));
+        values.append(QStringLiteral("?"));
+    }
     QSqlQuery insert(connection.database());
     if (!insert.prepare(QStringLiteral("INSERT INTO People (") + columns.join(QStringLiteral(", "))
-                        + QStringLiteral(") VALUES (") + marks.join(QStringLiteral(", ")) + QLatin1Char(')'))) {
+                        + QStringLiteral(") SELECT ") + values.join(QStringLiteral(", "))
+                        + QStringLiteral(" FROM (SELECT ? AS answers)"))) {
         connection.fail(insert.lastError());
         return failed();
     }
 
     QRandomGenerator random(m_seed);
     const auto types = personalities(random);
-    QVariantList row(columns.size());
+    QVariantList row(MemberSchema::MemberColumns().size() + MemberSchema::KeyedColumns().size() + 1);
+    QString answers(AnswerCount, QLatin1Char('0'));
     for (int i = 0; i < count; ++i) {
         const bool male = random.bounded(2) == 0;
         const QString firstName = pick(random, male ? maleNames : femaleNames);
@@ -152,12 +165,14 @@ bool MemberGenerator::CreateDatabase(const QString &databasePath, int count, Dat
         const auto &type = types[random.bounded(PersonalityCount)];
         for (int q = 1; q <= AnswerCount; ++q) {
             const bool typical = random.bounded(100) < 60;
-            row[c++] = typical ? type[q - 1] : static_cast<int>(random.bounded(optionsOf(q)));
+            const int code = typical ? type[q - 1] : static_cast<int>(random.bounded(optionsOf(q)));
+            answers[q - 1] = QLatin1Char(static_cast<char>('0' + code));
         }
         row[c++] = TextKey(firstName);
         row[c++] = TextKey(lastName);
         row[c++] = TextKey(homePhone);
         row[c++] = sex;
+        row[c++] = answers;
         for (int k = 0; k < row.size(); ++k)
             insert.bindValue(k, row.at(k));
         if (!connection.exec(insert))
