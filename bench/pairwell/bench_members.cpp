@@ -1,0 +1,166 @@
+// How long staff wait with a large member table: generating it, starting
+// the window, browsing, finding by last name and adding a member, with
+// 100,000 and 1,000,000 members. Baseline: one full read of the table
+// (what any operation that is not indexed would cost at least).
+
+#include "pairwell/members/MemberGenerator.h"
+#include "pairwell/members/MemberStore.h"
+#include "pairwell/members/frmPatientInfo.h"
+#include "pairwell/widgets/DataControl.h"
+#include "platform/Dialogs.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QFileInfo>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSqlQuery>
+#include <QTemporaryDir>
+#include <QTextStream>
+#include <QToolButton>
+#include <algorithm>
+#include <functional>
+
+namespace {
+
+QTextStream out(stdout);
+
+// Median of `repeats` runs of `work`, in milliseconds.
+double medianMs(int repeats, const std::function<void()> &work)
+{
+    QList<double> times;
+    for (int i = 0; i < repeats; ++i) {
+        QElapsedTimer timer;
+        timer.start();
+        work();
+        times.append(timer.nsecsElapsed() / 1e6);
+    }
+    std::sort(times.begin(), times.end());
+    return times.at(times.size() / 2);
+}
+
+void report(const QString &what, int members, double ms, const QString &note = QString())
+{
+    out << QStringLiteral("  %1 members  %2  %3 ms%4\n")
+               .arg(members, 9)
+               .arg(what, -44)
+               .arg(ms, 9, 'f', 2)
+               .arg(note.isEmpty() ? QString() : QStringLiteral("  (") + note + QLatin1Char(')'));
+    out.flush();
+}
+
+void click(frmPatientInfo &window, const char *name)
+{
+    window.findChild<QPushButton *>(QString::fromLatin1(name))->click();
+}
+
+void arrow(frmPatientInfo &window, const char *view, const char *button)
+{
+    window.findChild<DataControl *>(QString::fromLatin1(view))
+        ->findChild<QToolButton *>(QString::fromLatin1(button))
+        ->click();
+}
+
+void run(int members)
+{
+    QTemporaryDir home;
+    qputenv("PAIRWELL_HOME", home.path().toLocal8Bit());
+    const QString database = home.filePath(QStringLiteral("dating.db"));
+    platform::RecordingDialogs dialogs;
+
+    QElapsedTimer timer;
+    timer.start();
+    DatabaseProblem problem;
+    if (!MemberGenerator().CreateDatabase(database, members, &problem)) {
+        out << "generation failed: " << problem.description << "\n";
+        return;
+    }
+    report(QStringLiteral("generate (one transaction)"), members, timer.nsecsElapsed() / 1e6,
+           QStringLiteral("%1 MB").arg(QFileInfo(database).size() / 1e6, 0, 'f', 0));
+
+    const double fullRead = medianMs(3, [&] {
+        MemberConnection connection(database);
+        QSqlQuery query(connection.database());
+        query.setForwardOnly(true);
+        query.exec(QStringLiteral("SELECT * FROM People"));
+        qint64 rows = 0;
+        while (query.next())
+            ++rows;
+    });
+    report(QStringLiteral("baseline: read every row once"), members, fullRead);
+
+    timer.restart();
+    auto window = std::make_unique<frmPatientInfo>();
+    window->show();
+    QApplication::processEvents();
+    report(QStringLiteral("start-up until the window is usable"), members, timer.nsecsElapsed() / 1e6);
+    frmPatientInfo &w = *window;
+
+    report(QStringLiteral("Data1 next row"), members, medianMs(50, [&] { arrow(w, "Data1", "MoveNext"); }));
+    report(QStringLiteral("Data1 last row"), members, medianMs(20, [&] { arrow(w, "Data1", "MoveLast"); }));
+    report(QStringLiteral("Data1 first row"), members, medianMs(20, [&] { arrow(w, "Data1", "MoveFirst"); }));
+    report(QStringLiteral("Data2 next row"), members, medianMs(50, [&] { arrow(w, "Data2", "MoveNext"); }));
+
+    const double search = medianMs(20, [&] {
+        arrow(w, "Data1", "MoveLast");
+        dialogs.inputAnswers.enqueue(QStringLiteral("müller"));
+        click(w, "cmdSearch");
+    });
+    report(QStringLiteral("last-name search \"müller\" (edit tab)"), members, search,
+           QStringLiteral("includes a move to the last row"));
+    const double missing = medianMs(20, [&] {
+        dialogs.inputAnswers.enqueue(QStringLiteral("Nobody"));
+        click(w, "cmdSearch");
+    });
+    report(QStringLiteral("last-name search, not found"), members, missing);
+    dialogs.inputAnswers.enqueue(QStringLiteral("Smith"));
+    click(w, "cmdMatchSearch");
+    report(QStringLiteral("match tab \"Next\" with the same last name"), members,
+           medianMs(50, [&] { click(w, "cmdMatchNext"); }));
+
+    // A new member with every answer, then "Save All Info" (the first save
+    // adds, the later ones replace the same member).
+    const QList<QPair<int, QString>> boxes = {{0, "Bench"}, {1, "Marker"}, {2, "555-0000"}, {6, "33"},
+                                              {13, "F"},    {16, "28"},    {15, "40"}};
+    for (const auto &[box, text] : boxes)
+        w.Text1(box)->setText(text);
+    while (w.CurrentQuestion() < 50) {
+        w.optAnswer(w.CurrentQuestion() % 2)->setChecked(true);
+        click(w, "cmdNextQuestion");
+    }
+    dialogs.clearShown();
+    report(QStringLiteral("\"Save All Info\" (add, views refreshed)"), members,
+           medianMs(10, [&] { click(w, "cmdSaveAll"); }));
+    if (dialogs.boxes.isEmpty() || dialogs.boxes.last().text != QStringLiteral("New member successfully added to database!"))
+        out << "  unexpected: " << (dialogs.boxes.isEmpty() ? QString() : dialogs.boxes.last().text) << "\n";
+
+    w.Text1(19)->setText(QStringLiteral("555-1234"));
+    report(QStringLiteral("\"Save Now\" (edit tab)"), members, medianMs(10, [&] {
+               w.Text1(19)->setText(w.Text1(19)->text() == QStringLiteral("555-1234") ? QStringLiteral("555-4321")
+                                                                                     : QStringLiteral("555-1234"));
+               click(w, "cmdSaveChanges");
+           }));
+
+    MemberStore store(database);
+    const auto member = store.FindMember(QStringLiteral("Bench"), QStringLiteral("Marker"), QStringLiteral("555-0000"));
+    int candidates = 0;
+    const double candidateTime = medianMs(3, [&] {
+        candidates = store.FindCandidates(member->Age, member->Sex, member->AgeMin, member->AgeMax).size();
+    });
+    report(QStringLiteral("FindCandidates (for matching)"), members, candidateTime,
+           QStringLiteral("%1 candidates").arg(candidates));
+    window.reset();
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    QApplication application(argc, argv);
+    out << "Pairwell member table (times: median of repeated runs; target < 100 ms for\n"
+           "start-up, moving a view, last-name search and \"Save All Info\")\n";
+    for (int members : {100000, 1000000})
+        run(members);
+    return 0;
+}
