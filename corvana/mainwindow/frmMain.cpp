@@ -117,6 +117,16 @@ double defaultFontSize()
     return ok && size > 0 ? size : 8.0;
 }
 
+// Spaces (and only spaces) removed at both ends.
+QStringView trimmedOfSpaces(QStringView text)
+{
+    while (!text.isEmpty() && text.front() == QLatin1Char(' '))
+        text = text.mid(1);
+    while (!text.isEmpty() && text.back() == QLatin1Char(' '))
+        text.chop(1);
+    return text;
+}
+
 // A printer drawn in a few strokes, for desktops whose icon theme has none.
 QIcon drawnPrinterIcon()
 {
@@ -690,9 +700,16 @@ void frmMain::UpdateRecord()
     m_recordChanged = false;
     const QString name = m_fields[0]->text();
     const QString record = AssignAddressValues() + m_currentAssociations;
+    // Names are stored trimmed, so a contact found under the Name box's text
+    // keeps that very name: the refilled list would be the list as it stands,
+    // and rebuilding a large one on every mouse move would make it stutter.
+    const bool namesUnchanged = !name.isEmpty() && !m_rolodex->GetAddress(name).isEmpty();
     m_rolodex->UpdateAddress(name, record);
     m_listUpdating = true;
-    m_rolodex->FillListBox(*m_names, QString());
+    if (namesUnchanged)
+        m_names->clearSelection();
+    else
+        m_rolodex->FillListBox(*m_names, QString());
     const int index = m_names->indexOf(name);
     if (index >= 0) {
         m_names->setSelected(index, true);
@@ -743,10 +760,19 @@ void frmMain::DeleteRecord()
 
 bool frmMain::CheckNameExists(const QString &sName) const
 {
-    const QString wanted = sName.trimmed().toUpper();
+    const QString wanted = trimmedOfSpaces(sName).toString().toUpper();
     const int count = m_names->count();
     for (int i = 0; i < count; ++i) {
-        if (m_names->entry(i).trimmed().toUpper() == wanted)
+        const QString entry = m_names->entry(i);
+        const QStringView trimmed = trimmedOfSpaces(entry);
+        // Upper-casing never makes a text shorter, so a longer entry cannot
+        // match; most others differ already in their first letter.
+        if (trimmed.size() > wanted.size())
+            continue;
+        if (!trimmed.isEmpty() && !wanted.isEmpty() && trimmed.front().unicode() < 0x80
+            && wanted.front().unicode() < 0x80 && trimmed.front().toUpper() != wanted.front())
+            continue;
+        if (trimmed.toString().toUpper() == wanted)
             return true;
     }
     return false;

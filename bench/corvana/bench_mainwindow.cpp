@@ -1,0 +1,209 @@
+// Measures what a user waits for in Corvana's main window with a large
+// rolodex: opening the file until the list is shown and the first contact
+// displayed, the write-back when the mouse moves over the name list, adding
+// and deleting a contact. Runs the real window (offscreen by default).
+#include "corvana/mainwindow/FormControls.h"
+#include "corvana/mainwindow/ProgramState.h"
+#include "corvana/mainwindow/frmMain.h"
+#include "corvana/records/NameListModel.h"
+#include "corvana/records/clsRolodex.h"
+#include "platform/Dialogs.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QListView>
+#include <QRandomGenerator>
+#include <QTemporaryDir>
+#include <QAction>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QTimer>
+#include <algorithm>
+#include <cstdio>
+#include <vector>
+
+namespace {
+
+constexpr int ContactCount = 100000;
+constexpr int Repeats = 25;
+
+// Surnames built from syllables, so the names are as varied as a real
+// address book's: many thousands of surnames, a few dozen first names.
+QString surname(QRandomGenerator &random)
+{
+    static const char *syllables[] = {"ber", "kal", "mon", "ster", "ri", "van", "dor", "lin", "ga", "schu",
+                                      "ö", "tel", "man", "son", "ro", "ci", "ne", "ha", "gen", "pe",
+                                      "wa", "li", "tor", "sa", "bel", "mü", "ar", "ez", "ko", "fi"};
+    QString name;
+    const int parts = 2 + random.bounded(2);
+    for (int i = 0; i < parts; ++i)
+        name += QString::fromUtf8(syllables[random.bounded(30)]);
+    name[0] = name[0].toUpper();
+    return name;
+}
+
+QString writeRolodex(const QString &path, int count)
+{
+    static const char *firstNames[] = {"Anna", "Bob", "Carla", "David", "Eva", "Frank", "Greta", "Hugo",
+                                       "Ida", "Jan", "Karin", "Lars", "Maria", "Nils", "Olga", "Paul",
+                                       "Rita", "Sven", "Tina", "Uwe", "Vera", "Walter", "Xenia", "Yusuf"};
+    QRandomGenerator random(20261216);
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        qFatal("cannot write %s", qPrintable(path));
+    for (int i = 0; i < count; ++i) {
+        const QString name = QStringLiteral("%1, %2 (%3)")
+                                 .arg(surname(random), QString::fromUtf8(firstNames[random.bounded(24)]))
+                                 .arg(i);
+        const QString line = QStringList({name, QStringLiteral("%1 High Street").arg(i), QStringLiteral("Flat 2"),
+                                          QStringLiteral("Springfield"), QStringLiteral("12345"),
+                                          QStringLiteral("+1 555 %1").arg(i), QString(), QString(), QString(),
+                                          QStringLiteral("contact%1@example.com").arg(i), QString(),
+                                          QStringLiteral("https://example.com/%1").arg(i), QString(),
+                                          QStringLiteral("Met at the fair")})
+                                 .join(QLatin1Char('\t'));
+        file.write(line.toUtf8() + "\r\n");
+    }
+    return path;
+}
+
+// Types `text` into `box` key by key, as the user would.
+void typeText(QWidget *box, const QString &text)
+{
+    box->setFocus();
+    for (QChar c : text) {
+        QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
+        QApplication::sendEvent(box, &press);
+        QKeyEvent release(QEvent::KeyRelease, 0, Qt::NoModifier, QString(c));
+        QApplication::sendEvent(box, &release);
+    }
+}
+
+struct Figures {
+    std::vector<double> ms;
+    void add(qint64 ns) { ms.push_back(ns / 1e6); }
+    double median()
+    {
+        std::sort(ms.begin(), ms.end());
+        return ms[ms.size() / 2];
+    }
+    double max() { return *std::max_element(ms.begin(), ms.end()); }
+};
+
+void report(const char *what, Figures figures, double targetMs)
+{
+    std::printf("%-44s median %8.2f ms  max %8.2f ms  (%d runs, %d contacts, target < %.0f ms)\n", what,
+                figures.median(), figures.max(), int(figures.ms.size()), ContactCount, targetMs);
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    QTemporaryDir folder;
+    qputenv("CORVANA_HOME", folder.path().toLocal8Bit());
+    platform::RecordingDialogs dialogs;
+
+    const QString path = writeRolodex(folder.filePath(QStringLiteral("large.crv")), ContactCount);
+    const qint64 bytes = QFileInfo(path).size();
+
+    // Baseline: the same bytes read and split into lines, nothing parsed.
+    QElapsedTimer clock;
+    clock.start();
+    QFile raw(path);
+    raw.open(QIODevice::ReadOnly);
+    const qsizetype lines = raw.readAll().count('\n');
+    const double baselineMs = clock.nsecsElapsed() / 1e6;
+    std::printf("file: %d contacts, %.1f MB\n", ContactCount, bytes / 1e6);
+    std::printf("%-44s %8.2f ms  (%lld lines)\n", "baseline: read the file's bytes", baselineMs,
+                static_cast<long long>(lines));
+
+    // Opening: the start-up timer's action 5, until the list is painted and
+    // the first contact is on screen.
+    frmMain window(path);
+    QTimer *timer = window.findChild<QTimer *>(QStringLiteral("Timer1"));
+    timer->stop();
+    QListView *list = window.findChild<QListView *>(QStringLiteral("lstName"));
+    auto *name = window.findChild<FieldBox *>(QStringLiteral("txtName"));
+    clock.restart();
+    timer->start(0);
+    while (timer->isActive() || name->text().isEmpty())
+        QCoreApplication::processEvents();
+    list->viewport()->repaint();
+    const double openMs = clock.nsecsElapsed() / 1e6;
+    std::printf("%-44s %8.2f ms  (%d names listed, target < 1000 ms)\n", "open file, list shown, first contact",
+                openMs, window.nameList()->count());
+    window.activateWindow();
+    QAction *addCommand = window.findChild<QAction *>(QStringLiteral("mnuAddRecord"));
+    QAction *deleteCommand = window.findChild<QAction *>(QStringLiteral("mnuDeleteRecord"));
+
+    auto *telephone = window.findChild<FieldBox *>(QStringLiteral("txtTelephone"));
+    Figures writeBack;
+    for (int i = 0; i < Repeats; ++i) {
+        window.DisplayAddress(window.nameList()->entry((i * 3989) % window.nameList()->count()));
+        typeText(telephone, QString::number(i % 10));
+        const QPoint at(20 + i % 2, 40 + i % 2);
+        QMouseEvent move(QEvent::MouseMove, at, list->viewport()->mapToGlobal(at), Qt::NoButton, Qt::NoButton,
+                         Qt::NoModifier);
+        clock.restart();
+        QApplication::sendEvent(list->viewport(), &move);
+        writeBack.add(clock.nsecsElapsed());
+        if (window.RecordChanged())
+            qFatal("the mouse move wrote nothing back");
+    }
+    report("write-back on mouse move (edited field)", writeBack, 50);
+
+    // A renamed contact is stored as a new one: the list is rebuilt.
+    Figures renamed;
+    for (int i = 0; i < Repeats; ++i) {
+        window.DisplayAddress(window.nameList()->entry((i * 4517) % window.nameList()->count()));
+        typeText(name, QStringLiteral(" renamed"));
+        const QPoint at(20 + i % 2, 40 + i % 2);
+        QMouseEvent move(QEvent::MouseMove, at, list->viewport()->mapToGlobal(at), Qt::NoButton, Qt::NoButton,
+                         Qt::NoModifier);
+        clock.restart();
+        QApplication::sendEvent(list->viewport(), &move);
+        renamed.add(clock.nsecsElapsed());
+    }
+    report("write-back on mouse move (renamed: refill)", renamed, 50);
+
+    Figures add;
+    for (int i = 0; i < Repeats; ++i) {
+        window.ClearFields();
+        typeText(name, QStringLiteral("Zz New Contact %1").arg(i));
+        clock.restart();
+        addCommand->trigger();
+        add.add(clock.nsecsElapsed());
+    }
+    report("add a contact (F2)", add, 50);
+
+    Figures remove;
+    for (int i = 0; i < Repeats; ++i) {
+        const int row = (i * 7919) % window.nameList()->count();
+        window.nameList()->setCurrentIndex(row);
+        dialogs.answers.enqueue(platform::MessageAnswer::Yes);
+        clock.restart();
+        deleteCommand->trigger();
+        remove.add(clock.nsecsElapsed());
+    }
+    report("delete a contact (F8, answered Yes)", remove, 50);
+    // The share of the name list's own refill (collect, sort, reset), the
+    // same work on a list that no view shows.
+    Figures refill;
+    NameListModel bare;
+    for (int i = 0; i < 5; ++i) {
+        clock.restart();
+        window.rolodex()->FillListBox(bare, QString());
+        refill.add(clock.nsecsElapsed());
+    }
+    report("  of which name-list refill (FillListBox)", refill, 50);
+    std::printf("contacts listed at the end: %d\n", window.nameList()->count());
+
+    // Leave without the unload's save of 100,000 contacts.
+    programState().NoFileOpen = true;
+    return 0;
+}
