@@ -1,5 +1,7 @@
 #include "pairwell/members/MemberCursor.h"
 #include "pairwell/members/MemberDatabase.h"
+#include "pairwell/members/MemberGenerator.h"
+#include "pairwell/questionnaire/Questionnaire.h"
 #include "pairwell/members/MemberStore.h"
 #include "pairwell/support/PairwellTestSupport.h"
 
@@ -31,6 +33,8 @@ private slots:
     void lockedByAnotherProgram();
     void readOnlyFile();
     void keysAddedToTablesFromOtherTools();
+
+    void generatedMembersAreValid();
 
     void cursorBrowsesInStoredOrder();
     void cursorFindsByLastName();
@@ -374,6 +378,40 @@ void tst_MemberStore::keysAddedToTablesFromOtherTools()
     MemberStore s = store();
     QVERIFY(s.FindMember("JÖRG", "MÜLLER", "555"));
     QCOMPARE(s.FindCandidates("30", "F", "18", "99").size(), 1);
+}
+
+void tst_MemberStore::generatedMembersAreValid()
+{
+    DatabaseProblem problem;
+    QVERIFY(MemberGenerator(7).CreateDatabase(m_home->databasePath(), 400, &problem));
+    QVERIFY(EnsureSchema(m_home->databasePath(), &problem));
+    const QList<QVariantMap> rows = StoredRows(m_home->databasePath());
+    QCOMPARE(rows.size(), 400);
+    QList<int> scores;
+    for (const QVariantMap &row : rows) {
+        QVERIFY(!row.value("FirstName").toString().isEmpty());
+        QVERIFY(row.value("Sex").toString() == "M" || row.value("Sex").toString() == "F");
+        QVERIFY(row.value("AgeMin").toInt() <= row.value("Age").toInt());
+        QVERIFY(row.value("Age").toInt() <= row.value("AgeMax").toInt());
+        int score = 0;
+        for (int n = 1; n <= AnswerCount; ++n) {
+            const QVariant answer = row.value(QStringLiteral("Answer%1").arg(n));
+            QCOMPARE(answer.typeId(), QMetaType::LongLong);
+            QVERIFY(answer.toInt() >= 0 && answer.toInt() < OptionCount(n));
+            score += answer == rows.first().value(QStringLiteral("Answer%1").arg(n)) ? 1 : 0;
+        }
+        scores.append(score);
+    }
+    // Scores against one member spread widely, so rankings mean something.
+    scores.removeFirst();
+    const auto [lowest, highest] = std::minmax_element(scores.cbegin(), scores.cend());
+    QVERIFY2(*highest - *lowest >= 15, qPrintable(QStringLiteral("%1..%2").arg(*lowest).arg(*highest)));
+    // Every generated member is found by the case-blind look-ups.
+    MemberStore s = store();
+    const QVariantMap last = rows.last();
+    QVERIFY(s.FindMember(last.value("FirstName").toString().toLower(), last.value("LastName").toString().toUpper(),
+                         last.value("HomePhone").toString()));
+    QCOMPARE(s.CountMembers(), 400);
 }
 
 void tst_MemberStore::cursorBrowsesInStoredOrder()
