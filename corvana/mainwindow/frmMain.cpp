@@ -233,6 +233,17 @@ frmMain::frmMain(const QString &commandLine, QWidget *parent)
 
 frmMain::~frmMain() = default;
 
+QStringList frmMain::designFieldCaptions()
+{
+    QStringList captions;
+    for (const auto &field : Fields) {
+        for (const ControlSpec &spec : MainControls)
+            if (qstrcmp(spec.name, field.label) == 0)
+                captions << QString::fromUtf8(spec.caption);
+    }
+    return captions;
+}
+
 void frmMain::buildMenus()
 {
     auto addMenu = [this](const char *name, const QString &caption) {

@@ -81,6 +81,9 @@ public:
     QWidget *clientArea() const { return m_client; }
     FieldBox *field(int fieldNumber) const { return m_fields.at(fieldNumber - 1); }
 
+    // The field labels' captions of the design, fields 1 to 14.
+    static QStringList designFieldCaptions();
+
     // The design size of the client area, in twips.
     static constexpr int DesignWidth = 9150;
     static constexpr int DesignHeight = 6375;
