@@ -16,6 +16,7 @@
 #include "platform/Twips.h"
 
 #include <QAction>
+#include <QCloseEvent>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
@@ -511,6 +512,15 @@ bool frmPatientInfo::ConfirmLeaveEditedMember()
     default:
         return false;
     }
+}
+
+void frmPatientInfo::closeEvent(QCloseEvent *event)
+{
+    if (m_data1->isEdited() && !ConfirmLeaveEditedMember()) {
+        event->ignore();
+        return;
+    }
+    QMainWindow::closeEvent(event);
 }
 
 void frmPatientInfo::cmdDelete_Click()

@@ -50,6 +50,11 @@ public:
     void mnuContents_Click();
     void mnuAbout_Click();
 
+protected:
+    // Closing the window with unsaved edits on the edit tab asks first, as
+    // moving to another member does ("Exit" ends at once).
+    void closeEvent(QCloseEvent *event) override;
+
 private:
     void Form_Load();
     void buildMenus();

@@ -81,6 +81,7 @@ private slots:
     void searchOnEditTab();
     void searchAndNextOnMatchTab();
     void unsavedEditsAreNotLostWhenMoving();
+    void closingAsksAboutUnsavedEdits();
     void notADatabaseIsReported();
     void lockedDatabaseIsReported();
     void aboutBoxClosesOnPanelClick();
@@ -720,6 +721,25 @@ void tst_frmPatientInfo::unsavedEditsAreNotLostWhenMoving()
     const QList<QVariantMap> rows = StoredRows(m_home->databasePath());
     QCOMPARE(rows.size(), 4);
     QCOMPARE(rows.at(0).value("WorkPhone").toString(), QStringLiteral("555-8888"));
+}
+
+void tst_frmPatientInfo::closingAsksAboutUnsavedEdits()
+{
+    addMembers({SampleMember("Anna", "Berg", "1")});
+    frmPatientInfo &w = openWindow();
+    QVERIFY(w.close()); // nothing edited: closes without a question
+    QVERIFY(m_dialogs->boxes.isEmpty());
+
+    frmPatientInfo &edited = openWindow();
+    showTab(2);
+    type(25, "Flat 2");
+    m_dialogs->answers.enqueue(MessageAnswer::Cancel);
+    QVERIFY(!edited.close());
+    QVERIFY(edited.isVisible());
+    QCOMPARE(m_dialogs->boxes.size(), 1);
+    m_dialogs->answers.enqueue(MessageAnswer::Yes);
+    QVERIFY(edited.close());
+    QCOMPARE(StoredRows(m_home->databasePath()).first().value("HomeAddress2").toString(), QStringLiteral("Flat 2"));
 }
 
 void tst_frmPatientInfo::notADatabaseIsReported()
