@@ -107,6 +107,7 @@ bool MemberGenerator::CreateDatabase(const QString &databasePath, int count, Dat
     // Room to build the indexes of a large table in memory.
     connection.exec(QStringLiteral("PRAGMA cache_size = -262144"));
     connection.exec(QStringLiteral("PRAGMA temp_store = MEMORY"));
+    connection.exec(QStringLiteral("PRAGMA threads = 4"));
     if (!connection.begin() || !CreateTable(connection))
         return failed();
 
