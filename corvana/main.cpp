@@ -1,26 +1,11 @@
+#include "corvana/mainwindow/FirstStart.h"
 #include "corvana/mainwindow/ProgramState.h"
 #include "corvana/mainwindow/frmMain.h"
-#include "corvana/settings/Settings.h"
 
 #include <QApplication>
-#include <QFileInfo>
 #include <QStringList>
+#include <cstdio>
 #include <cstdlib>
-
-namespace {
-
-// A first start has no settings file yet; it gets the field captions the
-// program ships with, so the contact panel is labelled from the start.
-void createFirstSettings()
-{
-    if (QFileInfo::exists(SettingsFilePath()))
-        return;
-    const QStringList captions = frmMain::designFieldCaptions();
-    for (int i = 0; i < captions.size(); ++i)
-        WriteIniString(QStringLiteral("Settings"), QStringLiteral("Field%1").arg(i + 1), captions[i]);
-}
-
-} // namespace
 
 int main(int argc, char *argv[])
 {
@@ -28,10 +13,14 @@ int main(int argc, char *argv[])
     QApplication::setApplicationName(QStringLiteral("Corvana"));
 
     // Ending from the launcher or from Exit without an open file is
-    // immediate: no window is asked and nothing is saved.
-    setEndProgramHandler([] { std::exit(EXIT_SUCCESS); });
+    // immediate: no window is asked and nothing is saved. Every file the
+    // program writes is complete when its write returns, so nothing is cut.
+    setEndProgramHandler([] {
+        std::fflush(nullptr);
+        std::_Exit(EXIT_SUCCESS);
+    });
 
-    createFirstSettings();
+    CreateFirstSettings();
 
     // The command line is one path, even when it holds spaces.
     const QStringList arguments = app.arguments().mid(1);

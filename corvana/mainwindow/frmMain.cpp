@@ -533,6 +533,8 @@ void frmMain::loadCurrentFile()
     m_listUpdating = true;
     const bool loaded = m_rolodex->GetFile(programState().CurrentFile);
     m_listUpdating = false;
+    // A load that failed half-way keeps what it read without listing it.
+    m_listMirrorsCollection = loaded || m_rolodex->TotalRecords() == 0;
     if (loaded)
         showCurrentEntry();
 }
@@ -696,6 +698,12 @@ void frmMain::DisplayAddress(const QString &sSTR)
     m_recordChanged = false;
 }
 
+void frmMain::fillNameList(const QString &highName)
+{
+    m_rolodex->FillListBox(*m_names, highName);
+    m_listMirrorsCollection = true;
+}
+
 void frmMain::selectAndFocusEntry(int index)
 {
     const bool wasUpdating = m_listUpdating;
@@ -714,13 +722,13 @@ void frmMain::UpdateRecord()
     // Names are stored trimmed, so a contact found under the Name box's text
     // keeps that very name: the refilled list would be the list as it stands,
     // and rebuilding a large one on every mouse move would make it stutter.
-    const bool namesUnchanged = !name.isEmpty() && !m_rolodex->GetAddress(name).isEmpty();
+    const bool namesUnchanged = m_listMirrorsCollection && !name.isEmpty() && !m_rolodex->GetAddress(name).isEmpty();
     m_rolodex->UpdateAddress(name, record);
     m_listUpdating = true;
     if (namesUnchanged)
         m_names->clearSelection();
     else
-        m_rolodex->FillListBox(*m_names, QString());
+        fillNameList(QString());
     const int index = m_names->indexOf(name);
     if (index >= 0) {
         m_names->setSelected(index, true);
@@ -744,7 +752,7 @@ void frmMain::AddNewRecord()
     m_rolodex->AddNewAddress(record);
     const QString highName = Delimiter(record, TAB, FieldName);
     m_listUpdating = true;
-    m_rolodex->FillListBox(*m_names, highName);
+    fillNameList(highName);
     const int index = m_names->indexOf(highName);
     if (index >= 0)
         selectAndFocusEntry(index);
@@ -764,7 +772,7 @@ void frmMain::DeleteRecord()
         return;
     m_rolodex->DeleteAddress(entry);
     m_listUpdating = true;
-    m_rolodex->FillListBox(*m_names, QString());
+    fillNameList(QString());
     m_listUpdating = false;
     ClearFields();
 }
@@ -811,6 +819,7 @@ void frmMain::ClearAll()
     m_listUpdating = true;
     m_names->clear();
     m_listUpdating = false;
+    m_listMirrorsCollection = !m_rolodex || m_rolodex->TotalRecords() == 0;
     lstProgram->clear();
     ClearFields();
 }

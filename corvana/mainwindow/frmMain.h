@@ -108,6 +108,7 @@ private:
     void loadCurrentFile();
     void showCurrentEntry();
     void selectAndFocusEntry(int index);
+    void fillNameList(const QString &highName);
     void setOpenCaption();
 
     void Timer1_Timer();
@@ -164,4 +165,6 @@ private:
     // Set while the program itself changes the name list, so only the
     // user's own choice of an entry shows a contact.
     bool m_listUpdating = false;
+    // False while the collection holds contacts the name list does not show.
+    bool m_listMirrorsCollection = true;
 };

@@ -1,6 +1,10 @@
 #include "../support/ui_MainWindowFixture.h"
 
+#include "corvana/mainwindow/CenterForm.h"
+#include "corvana/mainwindow/FirstStart.h"
 #include "platform/Twips.h"
+
+#include <QScreen>
 
 #include <QAbstractButton>
 #include <QGroupBox>
@@ -203,6 +207,37 @@ private slots:
         }
         QTest::mouseClick(control<QWidget>(window.get(), "Toolbar1.Buttons(6)"), Qt::LeftButton);
         QCOMPARE(dialogs->boxes.last().title, QString("Print"));
+    }
+
+    void firstStartLabelsThePanel()
+    {
+        window.reset();
+        CorvanaFolder fresh;
+        CreateFirstSettings();
+        const QString written = fresh.settingsText();
+        QVERIFY(written.contains("Field1=Name"));
+        QVERIFY(written.contains("Field8=Home Phone"));
+        QVERIFY(written.contains("Field14=Comments"));
+        window = startOn(fresh.writeRolodex("a.crv", {record({"Ann"})}));
+        QCOMPARE(control<QLabel>(window.get(), "lblAddressLine2")->text(), QString("Address line 2"));
+        // An existing settings file is never touched.
+        fresh.writeSettings("[Settings]\nField1=Who\n");
+        CreateFirstSettings();
+        QCOMPARE(fresh.settingsText(), QString("[Settings]\nField1=Who\n"));
+        window.reset();
+    }
+
+    void centringUsesWholeTwipHalves()
+    {
+        QWidget big;
+        big.resize(4000, 3000);
+        big.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&big));
+        CenterForm(&big);
+        const QRect screen = big.screen()->geometry();
+        const int left = (screen.width() * 15 - big.frameGeometry().width() * 15) / 2;
+        QVERIFY(big.pos().x() < 0);
+        QCOMPARE(big.pos().x(), screen.x() + platform::twipsToPixels(left));
     }
 
     void pointerSwitches()
