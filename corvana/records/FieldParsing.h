@@ -44,5 +44,9 @@ inline QStringView delimitedField(QStringView text, QChar delimiter, qsizetype n
 // The name of a contact record string: its first field, as Delimiter gives it.
 inline QStringView recordName(QStringView record)
 {
-    return delimitedField(record, QLatin1Char('\t'), 1);
+    // Names are short: a plain scan beats a vectorised search here.
+    qsizetype end = 0;
+    while (end < record.size() && record[end] != QLatin1Char('\t'))
+        ++end;
+    return trimSpaces(record.first(end));
 }

@@ -1,5 +1,6 @@
 #include "corvana/records/FieldToolkit.h"
 
+#include "corvana/records/CaseFolding.h"
 #include "corvana/records/FieldParsing.h"
 #include "platform/Dialogs.h"
 
@@ -153,9 +154,7 @@ QString ReplaceDelimiter(const QString &sText, const QString &sDelimiter, qint16
 QString SrhRpl(const QString &sText, const QString &sFind, const QString &sReplacement)
 {
     return guarded(QStringLiteral("Error - Kitbag32.clsStrMan.SrhRpl"), QString(), [&] {
-        // Case folding works character by character, so a match found this
-        // way has exactly the length of the search text in the text.
-        const qsizetype p = sFind.isEmpty() ? -1 : sText.indexOf(sFind, 0, Qt::CaseInsensitive);
+        const qsizetype p = sFind.isEmpty() ? -1 : indexOfFolded(sText, foldedText(sFind));
         if (p < 0)
             return sText;
         return sText.left(p) + sReplacement + sText.mid(p + sFind.size());

@@ -13,9 +13,8 @@ void NameIndex::clear()
     m_next.shrink_to_fit();
 }
 
-void NameIndex::reserve(qsizetype contacts)
+void NameIndex::reserveChain(qsizetype contacts)
 {
-    m_chains.reserve(contacts);
     m_next.reserve(size_t(contacts));
 }
 

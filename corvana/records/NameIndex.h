@@ -14,7 +14,9 @@ public:
     static quint64 keyOf(QStringView name);
 
     void clear();
-    void reserve(qsizetype contacts);
+    // Room for positions up to `contacts` (names repeat, so the table of
+    // names is left to grow as needed).
+    void reserveChain(qsizetype contacts);
     // `position` is past every position indexed so far.
     void append(qsizetype position, quint64 key);
     void remove(qsizetype position, quint64 key);

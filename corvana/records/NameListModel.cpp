@@ -1,25 +1,20 @@
 #include "corvana/records/NameListModel.h"
 
+#include "corvana/records/CaseFolding.h"
+
 #include <algorithm>
+#include <memory>
 #include <vector>
 
 namespace {
 
-// Letter case is ignored by folding each UTF-16 unit on its own, so a folded
-// name keeps its length and every comparison below agrees with the others.
-inline char16_t folded(char16_t unit)
-{
-    if (unit < 0x80)
-        return (unit >= u'A' && unit <= u'Z') ? char16_t(unit + (u'a' - u'A')) : unit;
-    return QChar::toCaseFolded(unit);
-}
-
+// Letter case is ignored unit by unit (CaseFolding.h).
 int compareFolded(QStringView a, QStringView b)
 {
     const qsizetype common = std::min(a.size(), b.size());
     for (qsizetype i = 0; i < common; ++i) {
-        const char16_t fa = folded(a[i].unicode());
-        const char16_t fb = folded(b[i].unicode());
+        const char16_t fa = foldedUnit(a[i].unicode());
+        const char16_t fb = foldedUnit(b[i].unicode());
         if (fa != fb)
             return fa < fb ? -1 : 1;
     }
@@ -34,27 +29,74 @@ int compareEntries(QStringView a, QStringView b)
     return byFold != 0 ? byFold : a.compare(b, Qt::CaseSensitive);
 }
 
-// A name's first eight folded units packed into two integers, so that most
-// comparisons of a large sort touch no string at all.
+// Sorting works on the first folded units of each name, packed into
+// integers, so that most comparisons of a large sort touch no string; names
+// that agree in those units are sorted again on the next ones.
+constexpr int KeyWords = 4;
+constexpr qsizetype UnitsPerKey = 4 * KeyWords;
+
 struct SortKey {
-    quint64 high = 0;
-    quint64 low = 0;
-    quint32 index = 0;
+    quint64 words[KeyWords];
+    quint32 rest;  // units left from the key's start; UnitsPerKey + 1 for more
+    quint32 index; // position in the caller's list
 };
 
-SortKey sortKeyOf(QStringView name, quint32 index)
+void setSortKey(SortKey &key, QStringView name, qsizetype from)
 {
-    SortKey key;
-    key.index = index;
-    const qsizetype n = std::min<qsizetype>(name.size(), 8);
-    for (qsizetype i = 0; i < n; ++i) {
-        const quint64 unit = folded(name[i].unicode());
-        if (i < 4)
-            key.high |= unit << (48 - 16 * i);
-        else
-            key.low |= unit << (48 - 16 * (i - 4));
+    std::fill(std::begin(key.words), std::end(key.words), 0);
+    const qsizetype left = std::max<qsizetype>(0, name.size() - from);
+    const qsizetype n = std::min(left, UnitsPerKey);
+    const QChar *units = name.data() + from;
+    for (qsizetype i = 0; i < n; ++i)
+        key.words[i / 4] |= quint64(foldedUnit(units[i].unicode())) << (48 - 16 * (i % 4));
+    key.rest = quint32(std::min(left, UnitsPerKey + 1));
+}
+
+bool sameUnits(const SortKey &a, const SortKey &b)
+{
+    return a.rest == b.rest && std::equal(std::begin(a.words), std::end(a.words), std::begin(b.words));
+}
+
+bool keyLess(const SortKey &a, const SortKey &b)
+{
+    for (int w = 0; w < KeyWords; ++w) {
+        if (a.words[w] != b.words[w])
+            return a.words[w] < b.words[w];
     }
-    return key;
+    if (a.rest != b.rest)
+        return a.rest < b.rest;
+    return a.index < b.index;
+}
+
+// Sorts `keys`, whose names agree in their first `from` folded units.
+void sortKeys(SortKey *begin, SortKey *end, const QStringList &names, qsizetype from)
+{
+    std::sort(begin, end, keyLess);
+    for (SortKey *run = begin; run != end;) {
+        SortKey *runEnd = run + 1;
+        while (runEnd != end && sameUnits(*run, *runEnd))
+            ++runEnd;
+        if (runEnd - run > 1) {
+            if (run->rest > UnitsPerKey) {
+                for (SortKey *key = run; key != runEnd; ++key)
+                    setSortKey(*key, names.at(key->index), from + UnitsPerKey);
+                sortKeys(run, runEnd, names, from + UnitsPerKey);
+            } else {
+                // Equal but for letter case: by exact text, then as given.
+                const QString &first = names.at(run->index);
+                const bool identical = std::all_of(run + 1, runEnd, [&](const SortKey &key) {
+                    return names.at(key.index) == first;
+                });
+                if (!identical) {
+                    std::sort(run, runEnd, [&names](const SortKey &a, const SortKey &b) {
+                        const int byText = names.at(a.index).compare(names.at(b.index), Qt::CaseSensitive);
+                        return byText != 0 ? byText < 0 : a.index < b.index;
+                    });
+                }
+            }
+        }
+        run = runEnd;
+    }
 }
 
 } // namespace
@@ -86,24 +128,24 @@ void NameListModel::clear()
 
 void NameListModel::setNames(QStringList names)
 {
-    std::vector<SortKey> keys;
-    keys.reserve(names.size());
-    for (qsizetype i = 0; i < names.size(); ++i)
-        keys.push_back(sortKeyOf(names.at(i), quint32(i)));
-
-    std::sort(keys.begin(), keys.end(), [&names](const SortKey &a, const SortKey &b) {
-        if (a.high != b.high)
-            return a.high < b.high;
-        if (a.low != b.low)
-            return a.low < b.low;
-        const int byText = compareEntries(names.at(a.index), names.at(b.index));
-        return byText != 0 ? byText < 0 : a.index < b.index;
-    });
+    const qsizetype count = names.size();
+    std::unique_ptr<SortKey[]> keys(new SortKey[size_t(count)]);
+    for (qsizetype i = 0; i < count; ++i) {
+        keys[i].index = quint32(i);
+        setSortKey(keys[i], names.at(i), 0);
+    }
+    sortKeys(keys.get(), keys.get() + count, names, 0);
+    // Only the order is needed from here on; the keys go before the sorted
+    // list is made, so both never take memory at once.
+    std::vector<quint32> order(static_cast<size_t>(count));
+    for (qsizetype i = 0; i < count; ++i)
+        order[size_t(i)] = keys[i].index;
+    keys.reset();
 
     QStringList sorted;
-    sorted.reserve(names.size());
-    for (const SortKey &key : keys)
-        sorted.append(std::move(names[key.index]));
+    sorted.reserve(count);
+    for (const quint32 from : order)
+        sorted.append(std::move(names[from]));
 
     beginResetModel();
     m_names = std::move(sorted);

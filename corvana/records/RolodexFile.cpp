@@ -33,28 +33,30 @@ bool RolodexLineReader::fill()
 {
     if (m_atEnd || m_failed)
         return false;
+    const qsizetype kept = m_end - m_pos;
     if (m_pos > 0) {
-        m_buffer.remove(0, m_pos);
-        m_lfAt = m_lfAt >= 0 ? m_lfAt - m_pos : -1;
+        memmove(m_buffer.data(), m_buffer.data() + m_pos, size_t(kept));
+        m_lfAt = m_lfAt >= m_pos ? m_lfAt - m_pos : -1;
         m_noLfBefore = std::max<qsizetype>(0, m_noLfBefore - m_pos);
         m_pos = 0;
+        m_end = kept;
     }
-    const qsizetype kept = m_buffer.size();
-    m_buffer.resize(kept + BlockSize);
-    const qint64 got = m_file.read(m_buffer.data() + kept, BlockSize);
+    // A line longer than the buffer makes it grow; otherwise it is reused.
+    if (qsizetype(m_buffer.size()) < kept + BlockSize)
+        m_buffer.resize(std::max(2 * m_buffer.size(), size_t(kept + BlockSize)));
+    const qint64 got = m_file.read(m_buffer.data() + kept, qint64(m_buffer.size()) - kept);
     if (got < 0) {
-        m_buffer.truncate(kept);
         m_failed = true;
         return false;
     }
-    m_buffer.truncate(kept + got);
+    m_end = kept + got;
     if (got == 0) {
         m_atEnd = true;
         return false;
     }
     if (!m_started) {
         m_started = true;
-        if (m_buffer.size() >= 3 && m_buffer.startsWith(Utf8Bom)) {
+        if (QByteArrayView(m_buffer.data(), m_end).startsWith(Utf8Bom)) {
             m_hadByteOrderMark = true;
             m_pos = 3;
             m_noLfBefore = 3;
@@ -68,25 +70,24 @@ bool RolodexLineReader::fill()
 // search for LF stopped is remembered instead of searching again per line.
 qsizetype RolodexLineReader::findLineEnd(qsizetype from)
 {
-    const char *data = m_buffer.constData();
-    const qsizetype size = m_buffer.size();
+    const char *data = m_buffer.data();
     if (m_lfAt < from) {
         m_lfAt = -1;
         const qsizetype start = std::max(from, m_noLfBefore);
-        if (start < size) {
-            const void *lf = memchr(data + start, '\n', size - start);
+        if (start < m_end) {
+            const void *lf = memchr(data + start, '\n', size_t(m_end - start));
             m_lfAt = lf ? static_cast<const char *>(lf) - data : -1;
         }
-        m_noLfBefore = m_lfAt >= 0 ? m_lfAt : size;
+        m_noLfBefore = m_lfAt >= 0 ? m_lfAt : m_end;
     }
-    const qsizetype limit = m_lfAt >= 0 ? m_lfAt : size;
-    const void *cr = memchr(data + from, '\r', limit - from);
+    const qsizetype limit = m_lfAt >= 0 ? m_lfAt : m_end;
+    const void *cr = memchr(data + from, '\r', size_t(limit - from));
     if (cr)
         return static_cast<const char *>(cr) - data;
     return m_lfAt;
 }
 
-bool RolodexLineReader::next(QByteArray &line)
+bool RolodexLineReader::next(QByteArrayView &line)
 {
     if (m_failed)
         return false;
@@ -94,8 +95,8 @@ bool RolodexLineReader::next(QByteArray &line)
         fill();
     for (;;) {
         if (m_skipLf) {
-            if (m_pos < m_buffer.size()) {
-                if (m_buffer.at(m_pos) == '\n')
+            if (m_pos < m_end) {
+                if (m_buffer[size_t(m_pos)] == '\n')
                     ++m_pos;
                 m_skipLf = false;
             } else if (!fill()) {
@@ -105,13 +106,13 @@ bool RolodexLineReader::next(QByteArray &line)
             }
             continue;
         }
-        const qsizetype end = m_pos < m_buffer.size() ? findLineEnd(m_pos) : -1;
+        const qsizetype end = m_pos < m_end ? findLineEnd(m_pos) : -1;
         if (end >= 0) {
-            line = m_buffer.mid(m_pos, end - m_pos);
+            line = QByteArrayView(m_buffer.data() + m_pos, end - m_pos);
             m_pos = end + 1;
-            if (m_buffer.at(end) == '\r') {
-                if (m_pos < m_buffer.size()) {
-                    if (m_buffer.at(m_pos) == '\n')
+            if (m_buffer[size_t(end)] == '\r') {
+                if (m_pos < m_end) {
+                    if (m_buffer[size_t(m_pos)] == '\n')
                         ++m_pos;
                 } else {
                     m_skipLf = true;
@@ -122,9 +123,9 @@ bool RolodexLineReader::next(QByteArray &line)
         if (!fill()) {
             if (m_failed)
                 return false;
-            if (m_pos < m_buffer.size()) {
-                line = m_buffer.mid(m_pos);
-                m_pos = m_buffer.size();
+            if (m_pos < m_end) {
+                line = QByteArrayView(m_buffer.data() + m_pos, m_end - m_pos);
+                m_pos = m_end;
                 return true;
             }
             return false;

@@ -3,6 +3,7 @@
 #include "corvana/records/TextEncoding.h"
 
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QFile>
 #include <QString>
 #include <vector>
@@ -23,9 +24,9 @@ public:
     explicit RolodexLineReader(const QString &path);
 
     bool open();
-    // The next line without its line end; false at the end of the file or
-    // when reading failed (see failed()).
-    bool next(QByteArray &line);
+    // The next line without its line end, valid until the next call; false
+    // at the end of the file or when reading failed (see failed()).
+    bool next(QByteArrayView &line);
     bool failed() const { return m_failed; }
     // The system's description of what went wrong.
     QString errorString() const { return m_file.errorString(); }
@@ -37,8 +38,9 @@ private:
     qsizetype findLineEnd(qsizetype from);
 
     QFile m_file;
-    QByteArray m_buffer;
-    qsizetype m_pos = 0;
+    std::vector<char> m_buffer;
+    qsizetype m_pos = 0;        // start of what is not yet handed out
+    qsizetype m_end = 0;        // end of what was read
     qsizetype m_lfAt = -1;      // a known LF at or after m_pos
     qsizetype m_noLfBefore = 0; // no LF in [m_pos, m_noLfBefore)
     bool m_atEnd = false;

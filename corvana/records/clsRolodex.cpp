@@ -1,5 +1,6 @@
 #include "corvana/records/clsRolodex.h"
 
+#include "corvana/records/CaseFolding.h"
 #include "corvana/records/FieldParsing.h"
 #include "corvana/records/FieldToolkit.h"
 #include "corvana/records/NameIndex.h"
@@ -99,12 +100,11 @@ clsRolodex::~clsRolodex()
 QString clsRolodex::GlobalSearch(const QString &sSearch) const
 {
     QString result;
+    const QString search = foldedText(sSearch);
     for (const clsCorvana &contact : d->contacts) {
         const QString &record = contact.Address();
         // Nothing is found in an empty record, not even the empty text.
-        const bool found = sSearch.isEmpty() ? !record.isEmpty()
-                                             : record.contains(sSearch, Qt::CaseInsensitive);
-        if (found) {
+        if (!record.isEmpty() && indexOfFolded(record, search) >= 0) {
             result += recordName(record);
             result += TAB;
         }
@@ -195,7 +195,7 @@ bool clsRolodex::GetFile(const QString &sFile)
     try {
         opened = reader.open();
         if (opened) {
-            QByteArray bytes;
+            QByteArrayView bytes;
             qint32 count = 0;
             while (reader.next(bytes)) {
                 bool switched = false;
@@ -223,7 +223,7 @@ bool clsRolodex::GetFile(const QString &sFile)
 
     // Index what was read, whether the whole file or the part before a
     // failure: those contacts stay.
-    d->index.reserve(qsizetype(d->contacts.size()));
+    d->index.reserveChain(qsizetype(d->contacts.size()));
     for (size_t i = firstNew; i < d->contacts.size(); ++i)
         d->index.append(qsizetype(i), Private::keyOf(d->contacts[i]));
     if (opened)

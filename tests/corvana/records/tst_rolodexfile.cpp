@@ -131,9 +131,9 @@ private slots:
         RolodexLineReader reader(path);
         QVERIFY(reader.open());
         QList<QByteArray> lines;
-        QByteArray line;
+        QByteArrayView line;
         while (reader.next(line))
-            lines.append(line);
+            lines.append(line.toByteArray());
         QVERIFY(!reader.failed());
         QCOMPARE(lines.size(), splitLines(bytes).size());
         QVERIFY(lines == splitLines(bytes));
