@@ -44,10 +44,8 @@ QWidget *FormBuilder::build(const ControlSpec &spec)
         widget = new QPushButton(caption, container);
         break;
     case ControlKind::LargeButton: {
-        auto *button = new QToolButton(container);
+        auto *button = new PictureButton(container);
         button->setText(caption);
-        button->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
-        button->setIconSize(QSize(24, 24));
         widget = button;
         break;
     }

@@ -3,6 +3,8 @@
 #include <QAction>
 #include <QEvent>
 #include <QMenu>
+#include <QStyleOptionToolButton>
+#include <QStylePainter>
 
 AutoSizeLabel::AutoSizeLabel(QWidget *parent)
     : QLabel(parent)
@@ -20,6 +22,32 @@ void AutoSizeLabel::changeEvent(QEvent *event)
     QLabel::changeEvent(event);
     if (event->type() == QEvent::FontChange)
         resize(sizeHint());
+}
+
+PictureButton::PictureButton(QWidget *parent)
+    : QToolButton(parent)
+{
+    setIconSize(QSize(22, 22));
+}
+
+void PictureButton::paintEvent(QPaintEvent *)
+{
+    QStylePainter painter(this);
+    QStyleOptionToolButton option;
+    initStyleOption(&option);
+    // The frame and the pressed look from the style; picture and caption here.
+    option.text.clear();
+    option.icon = QIcon();
+    painter.drawComplexControl(QStyle::CC_ToolButton, option);
+
+    const QRect area = rect().adjusted(3, 2, -3, -1);
+    const QPixmap picture = icon().pixmap(iconSize(), isEnabled() ? QIcon::Normal : QIcon::Disabled);
+    const QPoint pictureAt(area.center().x() - iconSize().width() / 2, area.top() + 1);
+    painter.drawPixmap(pictureAt, picture);
+    const QRect textArea(area.left(), pictureAt.y() + iconSize().height() + 2, area.width(),
+                         area.bottom() - (pictureAt.y() + iconSize().height() + 2));
+    style()->drawItemText(&painter, textArea, Qt::AlignHCenter | Qt::AlignTop | Qt::TextWordWrap | Qt::TextShowMnemonic,
+                          palette(), isEnabled(), text(), QPalette::ButtonText);
 }
 
 FieldBox::FieldBox(QWidget *parent)

@@ -7,6 +7,7 @@
 #include <QLineEdit>
 #include <QList>
 #include <QObject>
+#include <QToolButton>
 
 class QAction;
 class QMenu;
@@ -36,6 +37,17 @@ public:
 
 protected:
     void changeEvent(QEvent *event) override;
+};
+
+// A large button with a picture above its caption; a caption too long for
+// one line wraps instead of being cut.
+class PictureButton : public QToolButton {
+    Q_OBJECT
+public:
+    explicit PictureButton(QWidget *parent = nullptr);
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
 };
 
 // One field of the contact panel. The length limit holds for what the user

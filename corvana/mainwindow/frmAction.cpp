@@ -40,6 +40,9 @@ frmAction::frmAction(QWidget *parent)
     setObjectName(QStringLiteral("frmAction"));
     setWindowTitle(QStringLiteral("Corvana Version 2.0"));
     setModal(true);
+    QFont designFont = font();
+    designFont.setPointSizeF(8.25);
+    setFont(designFont);
     m_form->buildAll(LauncherControls);
     setFixedSize(platform::twipsToPixels(LauncherWidth), platform::twipsToPixels(LauncherHeight));
 
