@@ -17,6 +17,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QTabBar>
@@ -187,6 +188,10 @@ void tst_frmPatientInfo::startsOnNewEmptyDatabase()
     QVERIFY(QFile::exists(m_home->databasePath()));
     QCOMPARE(StoredRows(m_home->databasePath()).size(), 0);
     QCOMPARE(w.windowTitle(), QStringLiteral("Pairwell 1.0"));
+    // Centred, 150 twips (10 pixels) above the middle of the screen.
+    const QRect screen = w.screen()->geometry();
+    QCOMPARE(w.x(), screen.x() + (screen.width() - w.width()) / 2);
+    QCOMPARE(w.y(), screen.y() + (screen.height() - w.height()) / 2 - 10);
 
     auto *tabs = w.findChild<QTabWidget *>("SSTab1");
     QCOMPARE(tabs->count(), 4);
