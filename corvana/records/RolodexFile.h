@@ -13,7 +13,7 @@ class clsCorvana;
 // How a rolodex file is stored, so that it is written back the way it came.
 struct RolodexFormat {
     TextEncoding encoding = TextEncoding::Utf8;
-    bool byteOrderMark = false;
+    bool byteOrderMark = false; // the file began with one; it is written back
 };
 
 // Reads a rolodex file line by line; CR LF, LF and CR each end a line. The

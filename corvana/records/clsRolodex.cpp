@@ -196,7 +196,7 @@ bool clsRolodex::GetFile(const QString &sFile)
         opened = reader.open();
         if (opened) {
             QByteArrayView bytes;
-            qint32 count = 0;
+            qint64 count = 0;
             while (reader.next(bytes)) {
                 bool switched = false;
                 QString line = decoder.decode(bytes, switched);
