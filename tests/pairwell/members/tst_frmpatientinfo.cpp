@@ -83,6 +83,7 @@ private slots:
     void searchAndNextOnMatchTab();
     void unsavedEditsAreNotLostWhenMoving();
     void closingAsksAboutUnsavedEdits();
+    void exitEndsAtOnce();
     void notADatabaseIsReported();
     void lockedDatabaseIsReported();
     void aboutBoxClosesOnPanelClick();
@@ -745,6 +746,21 @@ void tst_frmPatientInfo::closingAsksAboutUnsavedEdits()
     m_dialogs->answers.enqueue(MessageAnswer::Yes);
     QVERIFY(edited.close());
     QCOMPARE(StoredRows(m_home->databasePath()).first().value("HomeAddress2").toString(), QStringLiteral("Flat 2"));
+}
+
+void tst_frmPatientInfo::exitEndsAtOnce()
+{
+    addMembers({SampleMember("Anna", "Berg", "1")});
+    frmPatientInfo &w = openWindow();
+    showTab(2);
+    type(25, "Flat 2");
+    QTimer::singleShot(0, &w, [&w] { w.findChild<QAction *>("mnuExit")->trigger(); });
+    QTimer guard; // not ended: fail instead of hanging
+    guard.setSingleShot(true);
+    connect(&guard, &QTimer::timeout, qApp, [] { QCoreApplication::exit(1); });
+    guard.start(5000);
+    QCOMPARE(QCoreApplication::exec(), 0);
+    QVERIFY(m_dialogs->boxes.isEmpty());
 }
 
 void tst_frmPatientInfo::notADatabaseIsReported()
