@@ -1,4 +1,5 @@
 #include "corvana/records/FieldToolkit.h"
+#include "corvana/records/NameIndex.h"
 #include "corvana/records/NameListModel.h"
 #include "corvana/records/clsRolodex.h"
 #include "corvana/settings/Settings.h"
@@ -187,6 +188,37 @@ private slots:
         }
         QCOMPARE(f.rolodex.GlobalSearch(""), expected.allNames());
         QCOMPARE(f.rolodex.TotalRecords(), expected.records.size());
+    }
+
+    void nameIndexKeepsEachChainInCollectionOrder()
+    {
+        // Names whose hashes collide share a chain; a look-up walks it in
+        // order and skips the positions whose name differs.
+        NameIndex index;
+        const quint64 keys[] = {7, 9, 7, 7, 9, 7};
+        for (int p = 0; p < 6; ++p)
+            index.append(p, keys[p]);
+        auto chain = [&](quint64 key) {
+            QList<qsizetype> positions;
+            index.find(key, [&](qsizetype p) { positions << p; return false; });
+            return positions;
+        };
+        QCOMPARE(chain(7), QList<qsizetype>({0, 2, 3, 5}));
+        QCOMPARE(index.find(7, [](qsizetype p) { return p >= 3; }), qsizetype(3));
+
+        index.remove(0, 7);
+        index.remove(5, 7);
+        index.insert(5, 9);
+        index.insert(0, 9);
+        QCOMPARE(chain(7), QList<qsizetype>({2, 3}));
+        QCOMPARE(chain(9), QList<qsizetype>({0, 1, 4, 5}));
+        index.remove(2, 7);
+        index.remove(3, 7);
+        QCOMPARE(chain(7), QList<qsizetype>());
+        index.insert(3, 7);
+        index.append(6, 7);
+        QCOMPARE(chain(7), QList<qsizetype>({3, 6}));
+        QCOMPARE(index.find(8, [](qsizetype) { return true; }), qsizetype(-1));
     }
 
     void globalSearchListsMatchingNames_data()
