@@ -14,14 +14,14 @@ FormBuilder::FormBuilder(QWidget *clientArea)
 {
 }
 
-QWidget *FormBuilder::build(const ControlSpec &spec)
+QWidget *FormBuilder::build(const ControlSpec &row)
 {
-    QWidget *container = spec.container ? m_controls.value(QString::fromLatin1(spec.container)) : m_clientArea;
+    QWidget *container = row.container ? m_controls.value(QString::fromLatin1(row.container)) : m_clientArea;
     Q_ASSERT(container);
-    const QString caption = spec.caption ? QString::fromUtf8(spec.caption) : QString();
+    const QString caption = row.caption ? QString::fromUtf8(row.caption) : QString();
 
     QWidget *widget = nullptr;
-    switch (spec.kind) {
+    switch (row.kind) {
     case ControlKind::Frame:
         widget = new QGroupBox(caption, container);
         break;
@@ -56,8 +56,8 @@ QWidget *FormBuilder::build(const ControlSpec &spec)
         widget = new StatusPanel(container);
         break;
     }
-    widget->setObjectName(QString::fromLatin1(spec.name));
-    widget->setGeometry(platform::twipsRect(spec.left, spec.top, spec.width, spec.height));
+    widget->setObjectName(QString::fromLatin1(row.name));
+    widget->setGeometry(platform::twipsRect(row.left, row.top, row.width, row.height));
     if (auto *label = qobject_cast<AutoSizeLabel *>(widget))
         label->resize(label->sizeHint());
     m_controls.insert(widget->objectName(), widget);

@@ -8,18 +8,18 @@
 #include <QWidget>
 
 // Builds a window's controls from its control table: each control gets its
-// spec name as objectName, its container, its place converted from twips to
+// name as objectName, its container, its place converted from twips to
 // pixels, and its design caption.
 class FormBuilder {
 public:
     explicit FormBuilder(QWidget *clientArea);
 
-    QWidget *build(const ControlSpec &spec);
+    QWidget *build(const ControlSpec &row);
     template <qsizetype N>
     void buildAll(const ControlSpec (&table)[N])
     {
-        for (const ControlSpec &spec : table)
-            build(spec);
+        for (const ControlSpec &row : table)
+            build(row);
     }
 
     QWidget *control(const QString &name) const { return m_controls.value(name); }
