@@ -2,6 +2,7 @@
 
 #include "platform/Twips.h"
 
+#include <QCheckBox>
 #include <QGroupBox>
 #include <QListView>
 #include <QListWidget>
@@ -54,6 +55,9 @@ QWidget *FormBuilder::build(const ControlSpec &row)
         break;
     case ControlKind::StatusBar:
         widget = new StatusPanel(container);
+        break;
+    case ControlKind::CheckBox:
+        widget = new QCheckBox(caption, container);
         break;
     }
     widget->setObjectName(QString::fromLatin1(row.name));

@@ -14,7 +14,7 @@ class QMenu;
 
 // One line of a window's control table: where a control stands in twips,
 // relative to its container, and its design caption.
-enum class ControlKind { Frame, TextBox, Label, ListBox, NameListBox, Button, LargeButton, Toolbar, StatusBar };
+enum class ControlKind { Frame, TextBox, Label, ListBox, NameListBox, Button, LargeButton, Toolbar, StatusBar, CheckBox };
 
 struct ControlSpec {
     const char *name;

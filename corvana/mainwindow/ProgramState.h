@@ -13,6 +13,10 @@ struct ProgramState {
     qint16 LauncherAction = 0;
     // True while the main window has no rolodex file open.
     bool NoFileOpen = true;
+    // The last search the user confirmed: its text and whether it looked
+    // through all fields. Only the search window's OK changes them.
+    QString SearchText;
+    bool SearchGlobal = false;
 };
 
 ProgramState &programState();

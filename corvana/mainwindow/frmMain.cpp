@@ -4,7 +4,9 @@
 #include "corvana/mainwindow/FormBuilder.h"
 #include "corvana/mainwindow/FormControls.h"
 #include "corvana/mainwindow/ProgramState.h"
+#include "corvana/mainwindow/NameSearch.h"
 #include "corvana/mainwindow/frmAction.h"
+#include "corvana/mainwindow/frmSearch.h"
 #include "corvana/records/FieldToolkit.h"
 #include "corvana/records/NameListModel.h"
 #include "corvana/records/clsRolodex.h"
@@ -832,7 +834,25 @@ void frmMain::MoveEndText(FieldBox *box)
 
 void frmMain::SearchRecord()
 {
-    // The search window and the selection it produces come with the search work.
+    {
+        frmSearch search(this);
+        search.exec();
+    }
+    // Cancel keeps the last confirmed search, which is then repeated.
+    const ProgramState &state = programState();
+    if (state.SearchText.isEmpty() || !m_rolodex)
+        return;
+    const QStringList texts = state.SearchGlobal ? namesInSearchResult(m_rolodex->GlobalSearch(state.SearchText))
+                                                 : QStringList{state.SearchText};
+    // One selection of runs, replacing the old one in a single step: a hit
+    // in every other row of a large list stays one call, and the current
+    // entry, which Delete and a click act on, is left where it was.
+    QItemSelection selection;
+    for (const auto &[first, last] : rowsContaining(*m_names, texts))
+        selection.append(QItemSelectionRange(m_names->index(first), m_names->index(last)));
+    m_listUpdating = true;
+    m_names->selectionModel()->select(selection, QItemSelectionModel::ClearAndSelect);
+    m_listUpdating = false;
 }
 
 void frmMain::mnuSearchRecord_Click()

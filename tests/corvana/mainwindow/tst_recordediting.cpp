@@ -3,8 +3,11 @@
 #include "corvana/records/NameListModel.h"
 #include "corvana/records/clsRolodex.h"
 
+#include <QApplication>
 #include <QGroupBox>
 #include <QListWidget>
+#include <QPushButton>
+#include <QTimer>
 #include <QtTest>
 
 using platform::MessageAnswer;
@@ -286,11 +289,32 @@ private slots:
 
     void searchFromTheMenuWritesBackFirst()
     {
+        // The search window opens modally; Cancel before any search leaves
+        // the list alone.
+        const auto cancelSearchWhenShown = [] {
+            auto poll = std::make_shared<std::function<void()>>();
+            *poll = [poll] {
+                auto *search = QApplication::activeModalWidget();
+                if (search && search->objectName() == QLatin1String("frmSearch") && search->isVisible()) {
+                    QTest::mouseClick(search->findChild<QPushButton *>("cmdCancel"), Qt::LeftButton);
+                    *poll = nullptr;
+                    return;
+                }
+                QTimer::singleShot(10, *poll);
+            };
+            QTimer::singleShot(0, *poll);
+        };
         start({record({"Bob", "", "", "", "", "555"})});
         replaceText(box(window.get(), "txtTelephone"), "111");
+        cancelSearchWhenShown();
         QTest::mouseClick(control<QWidget>(window.get(), "Toolbar1.Buttons(4)"), Qt::LeftButton);
         QVERIFY(window->RecordChanged());
         QCOMPARE(field(6, stored("Bob")), QString("555"));
+        // The offscreen platform does not give the main window back its
+        // activation when a modal window closes.
+        window->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(window.get()));
+        cancelSearchWhenShown();
         pressKey(window.get(), Qt::Key_F5);
         QVERIFY(!window->RecordChanged());
         QCOMPARE(field(6, stored("Bob")), QString("111"));
