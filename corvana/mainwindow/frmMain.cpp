@@ -239,9 +239,9 @@ QStringList frmMain::designFieldCaptions()
 {
     QStringList captions;
     for (const auto &field : Fields) {
-        for (const ControlSpec &spec : MainControls)
-            if (qstrcmp(spec.name, field.label) == 0)
-                captions << QString::fromUtf8(spec.caption);
+        for (const ControlSpec &row : MainControls)
+            if (qstrcmp(row.name, field.label) == 0)
+                captions << QString::fromUtf8(row.caption);
     }
     return captions;
 }

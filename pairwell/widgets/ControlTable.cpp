@@ -16,10 +16,10 @@
 
 namespace {
 
-QWidget *create(const ControlSpec &spec, QWidget *parent)
+QWidget *create(const ControlSpec &row, QWidget *parent)
 {
-    const QString caption = QString::fromUtf8(spec.caption);
-    switch (spec.kind) {
+    const QString caption = QString::fromUtf8(row.caption);
+    switch (row.kind) {
     case ControlKind::TabControl:
         return new QTabWidget(parent);
     case ControlKind::TabPage: {
@@ -70,14 +70,14 @@ QWidget *create(const ControlSpec &spec, QWidget *parent)
 QHash<QString, QWidget *> BuildControls(const QList<ControlSpec> &table, QWidget *clientArea)
 {
     QHash<QString, QWidget *> controls;
-    for (const ControlSpec &spec : table) {
-        const QString containerName = QString::fromUtf8(spec.container);
+    for (const ControlSpec &row : table) {
+        const QString containerName = QString::fromUtf8(row.container);
         QWidget *container = containerName.isEmpty() ? clientArea : controls.value(containerName);
-        Q_ASSERT_X(container, spec.name, "container must come first in the table");
-        QWidget *control = create(spec, container);
-        control->setObjectName(QString::fromUtf8(spec.name));
-        if (spec.kind != ControlKind::TabPage)
-            control->setGeometry(platform::twipsRect(spec.left, spec.top, spec.width, spec.height));
+        Q_ASSERT_X(container, row.name, "container must come first in the table");
+        QWidget *control = create(row, container);
+        control->setObjectName(QString::fromUtf8(row.name));
+        if (row.kind != ControlKind::TabPage)
+            control->setGeometry(platform::twipsRect(row.left, row.top, row.width, row.height));
         controls.insert(control->objectName(), control);
     }
     return controls;
