@@ -20,12 +20,9 @@ using platform::MessageIcon;
 using platform::RecordingDialogs;
 
 // The File menu and the two states of the main window.
-class tst_FileCommands : public QObject {
+class tst_FileCommands : public MainWindowTest {
     Q_OBJECT
 
-    std::unique_ptr<CorvanaFolder> folder;
-    std::unique_ptr<RecordingDialogs> dialogs;
-    std::unique_ptr<frmMain> window;
 
     void trigger(const char *name) { menuItem(window.get(), name)->trigger(); }
     QString caption(const char *name) { return menuItem(window.get(), name)->text(); }
@@ -41,18 +38,6 @@ class tst_FileCommands : public QObject {
     }
 
 private slots:
-    void init()
-    {
-        folder = std::make_unique<CorvanaFolder>();
-        dialogs = std::make_unique<RecordingDialogs>();
-    }
-    void cleanup()
-    {
-        window.reset();
-        dialogs.reset();
-        folder.reset();
-    }
-
     void bothStatesSwitchEveryElement()
     {
         folder->writeSettings("[Programs]\n0_Prog=Editor\n0_Path=/usr/bin/ed\n1_Prog=Sheets\n1_Path=/usr/bin/sc\n"

@@ -20,12 +20,9 @@ using platform::RecordingDialogs;
 using platform::twipsRect;
 
 // The main window's design layout and how it follows the window's size.
-class tst_Layout : public QObject {
+class tst_Layout : public MainWindowTest {
     Q_OBJECT
 
-    std::unique_ptr<CorvanaFolder> folder;
-    std::unique_ptr<RecordingDialogs> dialogs;
-    std::unique_ptr<frmMain> window;
 
     QSize designClient() const
     {
@@ -55,12 +52,6 @@ private slots:
         folder->writeSettings("[Settings]\nField1=Name\nField2=Address line 1\nField4=Address line 3\n"
                               "Field14=Comments\n[Font]\nDefaultSize=9\n");
         window = startOn(folder->writeRolodex("a.crv", {record({"Ann"})}));
-    }
-    void cleanup()
-    {
-        window.reset();
-        dialogs.reset();
-        folder.reset();
     }
 
     void controlsStandAtTheirDesignPlaces_data()

@@ -15,12 +15,9 @@ using platform::RecordingDialogs;
 
 // The contact panel on the real window: what the user sees, types and
 // what reaches the collection when the mouse moves.
-class tst_RecordEditing : public QObject {
+class tst_RecordEditing : public MainWindowTest {
     Q_OBJECT
 
-    std::unique_ptr<CorvanaFolder> folder;
-    std::unique_ptr<RecordingDialogs> dialogs;
-    std::unique_ptr<frmMain> window;
     QString file;
 
     void start(const QStringList &lines)
@@ -32,18 +29,6 @@ class tst_RecordEditing : public QObject {
     QString field(int n, const QString &rec) const { return rec.split(QLatin1Char('\t')).value(n - 1); }
 
 private slots:
-    void init()
-    {
-        folder = std::make_unique<CorvanaFolder>();
-        dialogs = std::make_unique<RecordingDialogs>();
-    }
-    void cleanup()
-    {
-        window.reset();
-        dialogs.reset();
-        folder.reset();
-    }
-
     void loadShowsFirstNameAndItsAssociations()
     {
         start({record({"Bob", "1 Main St", "", "", "", "555-1234", "", "", "", "", "", "", "", "",

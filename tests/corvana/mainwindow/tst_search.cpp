@@ -91,12 +91,9 @@ bool containsIgnoringCase(const QString &entry, const QString &text)
 
 // Searching from the real window: the search window, and the selection of
 // the name list it leaves behind.
-class tst_Search : public QObject {
+class tst_Search : public MainWindowTest {
     Q_OBJECT
 
-    std::unique_ptr<CorvanaFolder> folder;
-    std::unique_ptr<RecordingDialogs> dialogs;
-    std::unique_ptr<frmMain> window;
 
     void start(const QStringList &lines)
     {
@@ -123,18 +120,6 @@ class tst_Search : public QObject {
     QString currentEntry() const { return window->nameList()->entry(window->nameList()->currentIndex()); }
 
 private slots:
-    void init()
-    {
-        folder = std::make_unique<CorvanaFolder>();
-        dialogs = std::make_unique<RecordingDialogs>();
-    }
-    void cleanup()
-    {
-        window.reset();
-        dialogs.reset();
-        folder.reset();
-    }
-
     void searchWindowLayout()
     {
         start({record({"Ann"})});

@@ -19,26 +19,11 @@ using platform::RecordingDialogs;
 
 // From the program's start to the first action, the launcher, the unload
 // and help.
-class tst_Startup : public QObject {
+class tst_Startup : public MainWindowTest {
     Q_OBJECT
 
-    std::unique_ptr<CorvanaFolder> folder;
-    std::unique_ptr<RecordingDialogs> dialogs;
-    std::unique_ptr<frmMain> window;
 
 private slots:
-    void init()
-    {
-        folder = std::make_unique<CorvanaFolder>();
-        dialogs = std::make_unique<RecordingDialogs>();
-    }
-    void cleanup()
-    {
-        window.reset();
-        dialogs.reset();
-        folder.reset();
-    }
-
     void commandLineOpensTheFileWithoutTheLauncher()
     {
         QStringList lines;

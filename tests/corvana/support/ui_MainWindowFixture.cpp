@@ -192,3 +192,16 @@ void pressKey(frmMain *window, int key, Qt::KeyboardModifiers modifiers)
         target = window;
     QTest::keyClick(target, Qt::Key(key), modifiers);
 }
+
+void MainWindowTest::init()
+{
+    folder = std::make_unique<CorvanaFolder>();
+    dialogs = std::make_unique<platform::RecordingDialogs>();
+}
+
+void MainWindowTest::cleanup()
+{
+    window.reset();
+    dialogs.reset();
+    folder.reset();
+}

@@ -30,6 +30,21 @@ private:
     QByteArray m_previousHome;
 };
 
+// The base of the main window's test classes: each test function gets a
+// fresh program folder and its own recorded boxes, and the window goes
+// before either of them.
+class MainWindowTest : public QObject {
+    Q_OBJECT
+protected:
+    std::unique_ptr<CorvanaFolder> folder;
+    std::unique_ptr<platform::RecordingDialogs> dialogs;
+    std::unique_ptr<frmMain> window;
+
+private slots:
+    void init();
+    void cleanup();
+};
+
 // Record strings: fields joined by TAB.
 QString record(const QStringList &fields);
 
