@@ -1,4 +1,4 @@
-#include "corvana/mainwindow/NameSearch.h"
+#include "corvana/records/NameSearch.h"
 
 #include "corvana/records/CaseFolding.h"
 #include "corvana/records/FieldParsing.h"
