@@ -9,6 +9,7 @@
 #include "pairwell/widgets/DatabaseMessage.h"
 #include "pairwell/widgets/QuoteFilter.h"
 #include "pairwell/widgets/SpinButton.h"
+#include "platform/Centring.h"
 #include "platform/Dialogs.h"
 #include "platform/HelpWindow.h"
 #include "platform/MousePointer.h"
@@ -19,7 +20,6 @@
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QDir>
-#include <QFileInfo>
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QListWidget>
@@ -27,7 +27,6 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QScreen>
 #include <QTabWidget>
 
 namespace {
@@ -275,7 +274,7 @@ void frmPatientInfo::Form_Load()
 {
     const QSize frame = sizeHint();
     resize(frame);
-    centreAboveMiddle();
+    platform::CenterForm(this, 150);
 
     const QString path = DefaultDatabasePath();
     m_store = MemberStore(path);
@@ -288,16 +287,6 @@ void frmPatientInfo::Form_Load()
     }
     m_data1->Refresh(false);
     m_data2->Refresh(false);
-}
-
-void frmPatientInfo::centreAboveMiddle()
-{
-    QScreen *screen = this->screen();
-    if (!screen)
-        return;
-    const QRect area = screen->geometry();
-    move(area.x() + (area.width() - width()) / 2,
-         area.y() + (area.height() - height()) / 2 - platform::twipsToPixels(150));
 }
 
 QWidget *frmPatientInfo::control(const QString &name) const
@@ -324,11 +313,7 @@ QRadioButton *frmPatientInfo::optAnswer(int index) const
 
 QString frmPatientInfo::helpFile() const
 {
-    const QString name = QStringLiteral("pairwell.html");
-    const QString inProgramFolder = platform::pathInFolder(platform::programFolder("PAIRWELL_HOME"), name);
-    if (QFileInfo::exists(inProgramFolder))
-        return inProgramFolder;
-    return platform::pathInFolder(QCoreApplication::applicationDirPath(), name);
+    return platform::helpFilePath("PAIRWELL_HOME", QStringLiteral("pairwell.html"));
 }
 
 // ---- Questionnaire entry ----------------------------------------------
