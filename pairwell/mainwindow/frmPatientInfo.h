@@ -1,5 +1,6 @@
 #pragma once
 
+#include "pairwell/members/MemberField.h"
 #include "pairwell/members/MemberStore.h"
 
 #include <QHash>
@@ -12,6 +13,7 @@ class QPushButton;
 class QRadioButton;
 class QGroupBox;
 class QTabWidget;
+enum class MemberTab;
 
 // Pairwell's main window: the tabs "Match", "Add Member",
 // "Delete, Update, Search" and "Questionnaire", the menu bar, and the two
@@ -67,13 +69,16 @@ private:
     void storeSelectedAnswer(int question);
     void arrangeOptions(int question, bool movedForward);
     void setQuestion(int question);
-    Member newMember() const;
+    QLineEdit *memberBox(MemberTab tab, MemberField field) const;
+    // The member as the boxes of `tab` hold it, as typed.
+    Member memberInBoxes(MemberTab tab) const;
     // "Save Now" without its success message: validate, write the edited
     // member back, show it on the tab "Match". False when nothing was saved.
     bool SaveChanges();
     // Asked before Data1 leaves a member whose boxes were changed.
     bool ConfirmLeaveEditedMember();
-    void focusBox(int index);
+    // Shows the tab that holds `box` and gives it the focus.
+    void focusBox(QLineEdit *box);
 
     MemberStore m_store;
     QHash<QString, QWidget *> m_controls;

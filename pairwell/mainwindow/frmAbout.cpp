@@ -1,6 +1,6 @@
-#include "pairwell/members/frmAbout.h"
+#include "pairwell/mainwindow/frmAbout.h"
 
-#include "pairwell/widgets/ControlTable.h"
+#include "pairwell/mainwindow/ControlTable.h"
 #include "platform/Twips.h"
 
 #include <QEvent>

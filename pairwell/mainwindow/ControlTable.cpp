@@ -1,7 +1,7 @@
-#include "pairwell/widgets/ControlTable.h"
+#include "pairwell/mainwindow/ControlTable.h"
 
-#include "pairwell/widgets/DataControl.h"
-#include "pairwell/widgets/SpinButton.h"
+#include "pairwell/mainwindow/DataControl.h"
+#include "pairwell/mainwindow/SpinButton.h"
 #include "platform/Twips.h"
 
 #include <QFrame>
