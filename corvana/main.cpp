@@ -1,6 +1,7 @@
 #include "corvana/mainwindow/FirstStart.h"
 #include "corvana/mainwindow/ProgramState.h"
 #include "corvana/mainwindow/frmMain.h"
+#include "platform/QtPlatform.h"
 
 #include <QApplication>
 #include <QStringList>
@@ -11,6 +12,7 @@ int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Corvana"));
+    platform::installQtPlatform();
 
     // Ending from the launcher or from Exit without an open file is
     // immediate: no window is asked and nothing is saved. Every file the

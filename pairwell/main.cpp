@@ -2,6 +2,7 @@
 #include "pairwell/mainwindow/frmPatientInfo.h"
 #include "pairwell/members/MemberDatabase.h"
 #include "pairwell/members/MemberGenerator.h"
+#include "platform/QtPlatform.h"
 
 #include <QApplication>
 #include <QDir>
@@ -36,6 +37,7 @@ int main(int argc, char *argv[])
 {
     QApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Pairwell"));
+    platform::installQtPlatform();
     if (QApplication::arguments().contains(QStringLiteral("--demo")))
         useDemoFolder();
     frmPatientInfo window;

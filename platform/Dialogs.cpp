@@ -2,15 +2,15 @@
 
 namespace platform {
 
-Dialogs &defaultDialogs(); // QtDialogs.cpp
-
 namespace {
 Dialogs *g_installed = nullptr;
 }
 
 Dialogs &dialogs()
 {
-    return g_installed ? *g_installed : defaultDialogs();
+    if (!g_installed)
+        qFatal("platform::dialogs(): no dialogs installed; main() installs the Qt ones, a test RecordingDialogs");
+    return *g_installed;
 }
 
 Dialogs *installDialogs(Dialogs *instance)

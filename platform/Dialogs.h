@@ -37,11 +37,12 @@ public:
     virtual QString openFileName(const OpenFileRequest &request) = 0;
 };
 
-// The installed instance; a message box implementation on QMessageBox and
-// friends unless another one was installed.
+// The installed instance: the Qt dialogs that main() installs
+// (QtPlatform.h), or the recording ones of a test. Asking with none
+// installed ends the program with a message: no box may go unseen.
 Dialogs &dialogs();
 // Installs `instance` (not owned) and returns the previous one; nullptr
-// goes back to the default.
+// leaves none installed.
 Dialogs *installDialogs(Dialogs *instance);
 
 // Shorthand for the most common box: text, title, icon, OK button.

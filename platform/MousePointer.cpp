@@ -1,24 +1,14 @@
 #include "platform/MousePointer.h"
 
-#include <QCursor>
-#include <QGuiApplication>
-
 namespace platform {
-
-namespace {
-bool hasGui()
-{
-    return qobject_cast<QGuiApplication *>(QCoreApplication::instance()) != nullptr;
-}
-} // namespace
 
 void MousePointer::setHourglass()
 {
     if (m_hourglass)
         return;
     m_hourglass = true;
-    if (hasGui())
-        QGuiApplication::setOverrideCursor(QCursor(Qt::WaitCursor));
+    if (m_display)
+        m_display->showHourglass();
 }
 
 void MousePointer::setDefault()
@@ -26,8 +16,20 @@ void MousePointer::setDefault()
     if (!m_hourglass)
         return;
     m_hourglass = false;
-    if (hasGui())
-        QGuiApplication::restoreOverrideCursor();
+    if (m_display)
+        m_display->showDefault();
+}
+
+void MousePointer::setDisplay(PointerDisplay *display)
+{
+    if (display == m_display)
+        return;
+    // The hourglass moves from the old display to the new one.
+    if (m_hourglass && m_display)
+        m_display->showDefault();
+    m_display = display;
+    if (m_hourglass && m_display)
+        m_display->showHourglass();
 }
 
 MousePointer &mousePointer()

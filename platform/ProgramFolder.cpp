@@ -46,4 +46,12 @@ QString pathInFolder(const QString &folder, const QString &fileName)
     return folder + QLatin1Char('/') + fileName;
 }
 
+QString helpFilePath(const char *overrideVariable, const QString &fileName)
+{
+    const QString inProgramFolder = pathInFolder(programFolder(overrideVariable), fileName);
+    if (QFileInfo::exists(inProgramFolder))
+        return inProgramFolder;
+    return pathInFolder(QCoreApplication::applicationDirPath(), fileName);
+}
+
 } // namespace platform

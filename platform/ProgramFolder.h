@@ -14,4 +14,8 @@ QString programFolder(const char *overrideVariable);
 // `folder` and `fileName` joined with exactly one '/'.
 QString pathInFolder(const QString &folder, const QString &fileName);
 
+// The help file `fileName`: the one in the program folder when it is there
+// (a user's own copy), otherwise the one that ships beside the executable.
+QString helpFilePath(const char *overrideVariable, const QString &fileName);
+
 } // namespace platform

@@ -1,9 +1,9 @@
 #include "corvana/mainwindow/frmAction.h"
 
-#include "corvana/mainwindow/CenterForm.h"
 #include "corvana/mainwindow/FormBuilder.h"
 #include "corvana/mainwindow/ProgramState.h"
 #include "corvana/settings/Settings.h"
+#include "platform/Centring.h"
 #include "platform/Twips.h"
 
 #include <QApplication>
@@ -86,7 +86,7 @@ frmAction::~frmAction()
 
 void frmAction::Form_Load()
 {
-    CenterForm(this);
+    platform::CenterForm(this);
     auto *stat = m_form->control<QPushButton>(QStringLiteral("Stat"));
     stat->setText(QStringLiteral("(None)"));
     stat->setEnabled(false);

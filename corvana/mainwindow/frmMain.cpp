@@ -1,20 +1,21 @@
 #include "corvana/mainwindow/frmMain.h"
 
-#include "corvana/mainwindow/CenterForm.h"
 #include "corvana/mainwindow/FormBuilder.h"
 #include "corvana/mainwindow/FormControls.h"
 #include "corvana/mainwindow/ProgramState.h"
-#include "corvana/mainwindow/NameSearch.h"
 #include "corvana/mainwindow/frmAction.h"
 #include "corvana/mainwindow/frmSearch.h"
 #include "corvana/records/FieldToolkit.h"
 #include "corvana/records/NameListModel.h"
+#include "corvana/records/NameSearch.h"
 #include "corvana/records/clsRolodex.h"
 #include "corvana/settings/Settings.h"
+#include "platform/Centring.h"
 #include "platform/Dialogs.h"
 #include "platform/HelpWindow.h"
 #include "platform/MousePointer.h"
 #include "platform/ProgramFolder.h"
+#include "platform/TrimSpaces.h"
 #include "platform/Twips.h"
 
 #include <QAction>
@@ -117,16 +118,6 @@ double defaultFontSize()
     bool ok = false;
     const double size = programSettings().DefaultSize.toDouble(&ok);
     return ok && size > 0 ? size : 8.0;
-}
-
-// Spaces (and only spaces) removed at both ends.
-QStringView trimmedOfSpaces(QStringView text)
-{
-    while (!text.isEmpty() && text.front() == QLatin1Char(' '))
-        text = text.mid(1);
-    while (!text.isEmpty() && text.back() == QLatin1Char(' '))
-        text.chop(1);
-    return text;
 }
 
 // A printer drawn in a few strokes, for desktops whose icon theme has none.
@@ -395,7 +386,7 @@ void frmMain::ReadIniFile()
 void frmMain::Initialize()
 {
     ProgramState &state = programState();
-    CenterForm(this);
+    platform::CenterForm(this);
     ClearAll();
     EnableApplicationCommands();
     show();
@@ -465,11 +456,7 @@ void frmMain::closeEvent(QCloseEvent *event)
 
 void frmMain::ShowHelp()
 {
-    QString helpFile = platform::pathInFolder(platform::programFolder("CORVANA_HOME"), QStringLiteral("corvana.html"));
-    // The page ships beside the program; the settings folder may lie elsewhere.
-    const QString besideProgram = platform::pathInFolder(QCoreApplication::applicationDirPath(), QStringLiteral("corvana.html"));
-    if (!QFileInfo::exists(helpFile) && QFileInfo::exists(besideProgram))
-        helpFile = besideProgram;
+    const QString helpFile = platform::helpFilePath("CORVANA_HOME", QStringLiteral("corvana.html"));
     QString error;
     if (!platform::HelpWindow::showHelp(helpFile, QStringLiteral("Corvana Help"), &error))
         platform::showMessage(error, QStringLiteral("Help"), platform::MessageIcon::Critical);
@@ -781,11 +768,11 @@ void frmMain::DeleteRecord()
 
 bool frmMain::CheckNameExists(const QString &sName) const
 {
-    const QString wanted = trimmedOfSpaces(sName).toString().toUpper();
+    const QString wanted = platform::trimSpaces(sName).toUpper();
     const int count = m_names->count();
     for (int i = 0; i < count; ++i) {
         const QString entry = m_names->entry(i);
-        const QStringView trimmed = trimmedOfSpaces(entry);
+        const QStringView trimmed = platform::trimSpaces(QStringView(entry));
         // Upper-casing never makes a text shorter, so a longer entry cannot
         // match; most others differ already in their first letter.
         if (trimmed.size() > wanted.size())

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "corvana/mainwindow/ControlGeometry.h"
+#include "platform/ControlGeometry.h"
 
 #include <QMainWindow>
 #include <QString>
@@ -76,7 +76,7 @@ public:
     const QString &CurrentAssociations() const { return m_currentAssociations; }
     clsRolodex *rolodex() const { return m_rolodex.get(); }
     NameListModel *nameList() const { return m_names; }
-    const ControlGeometry &controlGeometry() const { return m_geometry; }
+    const platform::ControlGeometry &controlGeometry() const { return m_geometry; }
     // The area the controls are laid out in (below the menu bar).
     QWidget *clientArea() const { return m_client; }
     FieldBox *field(int fieldNumber) const { return m_fields.at(fieldNumber - 1); }
@@ -159,7 +159,7 @@ private:
 
     NameListModel *m_names = nullptr;
     std::unique_ptr<clsRolodex> m_rolodex;
-    ControlGeometry m_geometry;
+    platform::ControlGeometry m_geometry;
     QString m_currentAssociations;
     bool m_recordChanged = false;
     // Set while the program itself changes the name list, so only the

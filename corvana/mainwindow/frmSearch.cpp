@@ -1,8 +1,8 @@
 #include "corvana/mainwindow/frmSearch.h"
 
-#include "corvana/mainwindow/CenterForm.h"
 #include "corvana/mainwindow/FormBuilder.h"
 #include "corvana/mainwindow/ProgramState.h"
+#include "platform/Centring.h"
 #include "platform/Twips.h"
 
 #include <QCheckBox>
@@ -54,7 +54,7 @@ frmSearch::~frmSearch() = default;
 
 void frmSearch::Form_Load()
 {
-    CenterForm(this);
+    platform::CenterForm(this);
     m_form->control<QCheckBox>(QStringLiteral("chkGlobal"))->setChecked(true);
     m_form->control(QStringLiteral("txtSearch"))->setFocus();
 }

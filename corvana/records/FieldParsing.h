@@ -1,23 +1,13 @@
 #pragma once
 
+#include "platform/TrimSpaces.h"
+
 #include <QChar>
 #include <QStringView>
 
 // Allocation-free views on delimited text. FieldToolkit and the collection's
 // name index both read fields through these, so a name is cut out of a record
 // string in exactly one way.
-
-// `text` without the spaces (character 32 only) at both ends.
-inline QStringView trimSpaces(QStringView text)
-{
-    qsizetype begin = 0;
-    qsizetype end = text.size();
-    while (begin < end && text[begin] == QLatin1Char(' '))
-        ++begin;
-    while (end > begin && text[end - 1] == QLatin1Char(' '))
-        --end;
-    return text.mid(begin, end - begin);
-}
 
 // Field `n` (counted from 1) of `text` split at `delimiter`, spaces at its
 // ends removed; empty when there is no such field. A delimiter at the very
@@ -38,7 +28,7 @@ inline QStringView delimitedField(QStringView text, QChar delimiter, qsizetype n
     qsizetype end = text.indexOf(delimiter, start);
     if (end < 0)
         end = text.size();
-    return trimSpaces(text.mid(start, end - start));
+    return platform::trimSpaces(text.mid(start, end - start));
 }
 
 // The name of a contact record string: its first field, as Delimiter gives it.
@@ -48,5 +38,5 @@ inline QStringView recordName(QStringView record)
     qsizetype end = 0;
     while (end < record.size() && record[end] != QLatin1Char('\t'))
         ++end;
-    return trimSpaces(record.first(end));
+    return platform::trimSpaces(record.first(end));
 }

@@ -3,6 +3,7 @@
 #include "corvana/records/CaseFolding.h"
 #include "corvana/records/FieldParsing.h"
 #include "platform/Dialogs.h"
+#include "platform/TrimSpaces.h"
 
 #include <limits>
 #include <new>
@@ -85,7 +86,7 @@ QString finishedEdit(QString result, QChar d)
 {
     if (result.startsWith(d))
         result.remove(0, 1);
-    return trimSpaces(result).toString();
+    return platform::trimSpaces(result);
 }
 
 } // namespace
@@ -99,7 +100,7 @@ QString Delimiter(const QString &sText, const QString &sDelimiter, qint16 n)
             throw ToolkitFailure{Overflow};
         const std::optional<QChar> d = delimiterChar(sDelimiter);
         if (!d)
-            return n == 1 ? trimSpaces(sText).toString() : QString();
+            return n == 1 ? platform::trimSpaces(sText) : QString();
         return delimitedField(sText, *d, n).toString();
     });
 }

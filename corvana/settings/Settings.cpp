@@ -3,6 +3,7 @@
 #include "corvana/settings/IniFile.h"
 #include "platform/Dialogs.h"
 #include "platform/ProgramFolder.h"
+#include "platform/TrimSpaces.h"
 
 #include <limits>
 
@@ -39,13 +40,7 @@ QString CleanIniValue(const QString &text)
 {
     QString cleaned = text;
     cleaned.replace(QChar(0), QLatin1Char(' '));
-    qsizetype begin = 0;
-    qsizetype end = cleaned.size();
-    while (begin < end && cleaned[begin] == QLatin1Char(' '))
-        ++begin;
-    while (end > begin && cleaned[end - 1] == QLatin1Char(' '))
-        --end;
-    return cleaned.mid(begin, end - begin);
+    return platform::trimSpaces(cleaned);
 }
 
 QString ReadIniString(const QString &section, const QString &key)

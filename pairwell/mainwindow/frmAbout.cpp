@@ -1,6 +1,7 @@
 #include "pairwell/mainwindow/frmAbout.h"
 
 #include "pairwell/mainwindow/ControlTable.h"
+#include "platform/Centring.h"
 #include "platform/Twips.h"
 
 #include <QEvent>
@@ -10,7 +11,6 @@
 #include <QPainterPath>
 #include <QPixmap>
 #include <QPushButton>
-#include <QScreen>
 
 namespace {
 
@@ -86,9 +86,6 @@ bool frmAbout::eventFilter(QObject *watched, QEvent *event)
 
 void frmAbout::showEvent(QShowEvent *event)
 {
-    if (QScreen *screen = this->screen()) {
-        const QRect area = screen->geometry();
-        move(area.x() + (area.width() - width()) / 2, area.y() + (area.height() - height()) / 2);
-    }
+    platform::CenterForm(this);
     QDialog::showEvent(event);
 }

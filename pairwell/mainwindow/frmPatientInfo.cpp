@@ -10,6 +10,7 @@
 #include "pairwell/members/MemberValidation.h"
 #include "pairwell/members/MemberValues.h"
 #include "pairwell/questionnaire/Questionnaire.h"
+#include "platform/Centring.h"
 #include "platform/Dialogs.h"
 #include "platform/HelpWindow.h"
 #include "platform/MousePointer.h"
@@ -20,7 +21,6 @@
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QDir>
-#include <QFileInfo>
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QListWidget>
@@ -28,7 +28,6 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QScreen>
 #include <QTabWidget>
 
 namespace {
@@ -152,7 +151,7 @@ void frmPatientInfo::Form_Load()
 {
     const QSize frame = sizeHint();
     resize(frame);
-    centreAboveMiddle();
+    platform::CenterForm(this, 150);
 
     const QString path = DefaultDatabasePath();
     m_store = MemberStore(path);
@@ -165,16 +164,6 @@ void frmPatientInfo::Form_Load()
     }
     m_data1->Refresh(false);
     m_data2->Refresh(false);
-}
-
-void frmPatientInfo::centreAboveMiddle()
-{
-    QScreen *screen = this->screen();
-    if (!screen)
-        return;
-    const QRect area = screen->geometry();
-    move(area.x() + (area.width() - width()) / 2,
-         area.y() + (area.height() - height()) / 2 - platform::twipsToPixels(150));
 }
 
 QWidget *frmPatientInfo::control(const QString &name) const
@@ -206,11 +195,7 @@ QRadioButton *frmPatientInfo::optAnswer(int index) const
 
 QString frmPatientInfo::helpFile() const
 {
-    const QString name = QStringLiteral("pairwell.html");
-    const QString inProgramFolder = platform::pathInFolder(platform::programFolder("PAIRWELL_HOME"), name);
-    if (QFileInfo::exists(inProgramFolder))
-        return inProgramFolder;
-    return platform::pathInFolder(QCoreApplication::applicationDirPath(), name);
+    return platform::helpFilePath("PAIRWELL_HOME", QStringLiteral("pairwell.html"));
 }
 
 // ---- Questionnaire entry ----------------------------------------------

@@ -62,7 +62,6 @@ private:
     void buildMenus();
     void buildControls();
     void connectControls();
-    void centreAboveMiddle();
     QWidget *control(const QString &name) const;
     QPushButton *button(const QString &name) const;
 

@@ -1,5 +1,7 @@
 #include "pairwell/members/MemberValues.h"
 
+#include "platform/TrimSpaces.h"
+
 #include <QRegularExpression>
 #include <cmath>
 
@@ -17,13 +19,7 @@ const QRegularExpression &numberPattern()
 
 QString TrimSpaces(const QString &text)
 {
-    qsizetype first = 0;
-    qsizetype last = text.size();
-    while (first < last && text.at(first) == QLatin1Char(' '))
-        ++first;
-    while (last > first && text.at(last - 1) == QLatin1Char(' '))
-        --last;
-    return text.mid(first, last - first);
+    return platform::trimSpaces(text);
 }
 
 double NumericValue(const QString &text)

@@ -1,6 +1,9 @@
 #include "platform/Dialogs.h"
+#include "platform/MousePointer.h"
 #include "platform/ProgramFolder.h"
+#include "platform/TrimSpaces.h"
 #include "platform/Twips.h"
+#include "platform/support/FatalCase.h"
 
 #include <QDir>
 #include <QFile>
@@ -8,6 +11,18 @@
 #include <QtTest>
 
 using namespace platform;
+
+namespace {
+
+// Counts what the pointer asked its display to show.
+class CountingDisplay : public PointerDisplay {
+public:
+    void showHourglass() override { shown << "hourglass"; }
+    void showDefault() override { shown << "default"; }
+    QStringList shown;
+};
+
+} // namespace
 
 class tst_Platform : public QObject {
     Q_OBJECT
@@ -36,6 +51,7 @@ private slots:
 
     void recorderRestoresThePreviousDialogs()
     {
+        RecordingDialogs installed; // as the program's own would be
         Dialogs *before = &dialogs();
         {
             RecordingDialogs outer;
@@ -62,6 +78,67 @@ private slots:
         QCOMPARE(pathInFolder("/", "b.ini"), QString("/b.ini"));
     }
 
+    void helpFileComesFromTheProgramFolderFirst()
+    {
+        QTemporaryDir dir;
+        qputenv("PLATFORM_TEST_HOME", dir.path().toLocal8Bit());
+        // Not in the program folder: the copy that ships beside the program.
+        QCOMPARE(helpFilePath("PLATFORM_TEST_HOME", "help.html"),
+                 QCoreApplication::applicationDirPath() + "/help.html");
+        QFile own(dir.filePath("help.html"));
+        QVERIFY(own.open(QIODevice::WriteOnly));
+        own.close();
+        QCOMPARE(helpFilePath("PLATFORM_TEST_HOME", "help.html"), QDir(dir.path()).filePath("help.html"));
+        qunsetenv("PLATFORM_TEST_HOME");
+    }
+
+    void trimSpacesTakesOnlySpacesAtTheEnds_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("trimmed");
+        QTest::newRow("both ends") << "  Anna Berg  " << "Anna Berg";
+        QTest::newRow("tabs stay") << "\tAnna \t" << "\tAnna \t";
+        QTest::newRow("only spaces") << "   " << "";
+        QTest::newRow("empty") << "" << "";
+        QTest::newRow("non-breaking space stays") << QString(QChar(0xA0)) + " x" << QString(QChar(0xA0)) + " x";
+    }
+    void trimSpacesTakesOnlySpacesAtTheEnds()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, trimmed);
+        QCOMPARE(trimSpaces(text), trimmed);
+        QCOMPARE(trimSpaces(QStringView(text)).toString(), trimmed);
+    }
+
+    void pointerShowsItsStateThroughTheDisplay()
+    {
+        MousePointer pointer;
+        pointer.setHourglass(); // no display: the state alone
+        QVERIFY(pointer.isHourglass());
+        CountingDisplay first;
+        pointer.setDisplay(&first);
+        pointer.setHourglass();
+        pointer.setDefault();
+        pointer.setDefault();
+        pointer.setHourglass();
+        QCOMPARE(first.shown, QStringList({"hourglass", "default", "hourglass"}));
+        // A new display takes the hourglass over from the old one.
+        CountingDisplay second;
+        pointer.setDisplay(&second);
+        QCOMPARE(first.shown.last(), QString("default"));
+        QCOMPARE(second.shown, QStringList({"hourglass"}));
+        pointer.setDisplay(nullptr);
+        QCOMPARE(second.shown.last(), QString("default"));
+        QVERIFY(pointer.isHourglass());
+    }
+
+    void aBoxWithoutDialogsEndsTheProgram()
+    {
+        const fatal_case::Outcome outcome = fatal_case::run("box without dialogs");
+        QVERIFY2(outcome.died, qPrintable(outcome.output));
+        QVERIFY2(outcome.output.contains("no dialogs installed"), qPrintable(outcome.output));
+    }
+
     void twipsBecomePixelsAt96Dpi()
     {
         QCOMPARE(twipsToPixels(1440), 96);
@@ -70,5 +147,16 @@ private slots:
     }
 };
 
-QTEST_MAIN(tst_Platform)
+int main(int argc, char *argv[])
+{
+    QCoreApplication app(argc, argv);
+    if (fatal_case::requested(argc, argv) == "box without dialogs") {
+        installDialogs(nullptr);
+        showMessage("Unseen", "Error", MessageIcon::Critical);
+        return 0;
+    }
+    tst_Platform test;
+    QTEST_SET_MAIN_SOURCE_PATH
+    return QTest::qExec(&test, argc, argv);
+}
 #include "tst_platform.moc"

@@ -1,10 +1,7 @@
 #include "../support/ui_MainWindowFixture.h"
 
-#include "corvana/mainwindow/CenterForm.h"
 #include "corvana/mainwindow/FirstStart.h"
 #include "platform/Twips.h"
-
-#include <QScreen>
 
 #include <QAbstractButton>
 #include <QGroupBox>
@@ -94,7 +91,7 @@ private slots:
     {
         QFETCH(double, widthFactor);
         QFETCH(double, heightFactor);
-        const ControlGeometry &geometry = window->controlGeometry();
+        const platform::ControlGeometry &geometry = window->controlGeometry();
         QVERIFY(geometry.isRecorded());
         QMap<QWidget *, QRect> design;
         QMap<QWidget *, double> designFont;
@@ -112,7 +109,7 @@ private slots:
         const double hf = double(window->clientArea()->height()) / design0.height();
         for (qsizetype i = 0; i < geometry.count(); ++i) {
             auto *widget = qobject_cast<QWidget *>(geometry.member(i));
-            const GeometryRecord &r = geometry.record(i);
+            const platform::GeometryRecord &r = geometry.record(i);
             if (!widget || r.ScaleWidth == 0)
                 continue;
             const QRect expected(platform::twipsToPixels(r.Left * wf), platform::twipsToPixels(r.Top * hf),
@@ -216,19 +213,6 @@ private slots:
         CreateFirstSettings();
         QCOMPARE(fresh.settingsText(), QString("[Settings]\nField1=Who\n"));
         window.reset();
-    }
-
-    void centringUsesWholeTwipHalves()
-    {
-        QWidget big;
-        big.resize(4000, 3000);
-        big.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&big));
-        CenterForm(&big);
-        const QRect screen = big.screen()->geometry();
-        const int left = (screen.width() * 15 - big.frameGeometry().width() * 15) / 2;
-        QVERIFY(big.pos().x() < 0);
-        QCOMPARE(big.pos().x(), screen.x() + platform::twipsToPixels(left));
     }
 
     void pointerSwitches()

@@ -1,6 +1,6 @@
 #include "../support/ui_MainWindowFixture.h"
 
-#include "corvana/mainwindow/NameSearch.h"
+#include "corvana/records/NameSearch.h"
 #include "corvana/mainwindow/ProgramState.h"
 #include "corvana/records/CaseFolding.h"
 #include "corvana/records/NameListModel.h"

@@ -2,6 +2,7 @@
 
 #include "corvana/mainwindow/ProgramState.h"
 #include "corvana/records/NameListModel.h"
+#include "platform/QtPlatform.h"
 
 #include <QApplication>
 #include <QFile>
@@ -191,6 +192,11 @@ void pressKey(frmMain *window, int key, Qt::KeyboardModifiers modifiers)
     if (!target || target->window() != window)
         target = window;
     QTest::keyClick(target, Qt::Key(key), modifiers);
+}
+
+void MainWindowTest::initTestCase()
+{
+    platform::installQtPlatform();
 }
 
 void MainWindowTest::init()

@@ -41,6 +41,7 @@ protected:
     std::unique_ptr<frmMain> window;
 
 private slots:
+    void initTestCase();
     void init();
     void cleanup();
 };

@@ -1,4 +1,4 @@
-#include "corvana/mainwindow/NameSearch.h"
+#include "corvana/records/NameSearch.h"
 
 #include "corvana/records/CaseFolding.h"
 #include "corvana/records/FieldParsing.h"
@@ -92,7 +92,7 @@ QStringList namesInSearchResult(const QString &result)
     // no name.
     QStringView rest(result);
     for (qsizetype end = rest.indexOf(QLatin1Char('\t')); end >= 0; end = rest.indexOf(QLatin1Char('\t'))) {
-        const QStringView name = trimSpaces(rest.first(end));
+        const QStringView name = platform::trimSpaces(rest.first(end));
         if (!seen.contains(name)) {
             seen.insert(name);
             names.append(name.toString());

@@ -6,6 +6,8 @@
 #include <QSize>
 #include <QString>
 
+namespace platform {
+
 // The recorded design layout of one member of a window's control collection,
 // in twips and whole points. A member that lacks a property (a menu entry
 // has no position, a timer no font) keeps 0 there.
@@ -19,7 +21,8 @@ struct GeometryRecord {
     qint16 FontSize = 0;
 };
 
-// Keeps a window's layout proportional to its inner size. The layout is
+// Keeps a window's layout proportional to its inner size; any window built
+// from a control table can use it. The layout is
 // recorded once; every later pass scales from that record and never from
 // the current geometry, so shrinking and growing again restores the design
 // exactly.
@@ -50,3 +53,5 @@ private:
     QList<GeometryRecord> m_records;
     QSet<QObject *> m_docked;
 };
+
+} // namespace platform

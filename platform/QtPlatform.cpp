@@ -1,6 +1,10 @@
+#include "platform/QtPlatform.h"
+
 #include "platform/Dialogs.h"
+#include "platform/MousePointer.h"
 
 #include <QApplication>
+#include <QCursor>
 #include <QFileDialog>
 #include <QInputDialog>
 #include <QMessageBox>
@@ -88,12 +92,20 @@ public:
     }
 };
 
+class OverrideCursorDisplay : public PointerDisplay {
+public:
+    void showHourglass() override { QGuiApplication::setOverrideCursor(QCursor(Qt::WaitCursor)); }
+    void showDefault() override { QGuiApplication::restoreOverrideCursor(); }
+};
+
 } // namespace
 
-Dialogs &defaultDialogs()
+void installQtPlatform()
 {
-    static QtDialogs instance;
-    return instance;
+    static QtDialogs dialogs;
+    static OverrideCursorDisplay cursor;
+    installDialogs(&dialogs);
+    mousePointer().setDisplay(&cursor);
 }
 
 } // namespace platform

@@ -1,10 +1,12 @@
-#include "corvana/mainwindow/ControlGeometry.h"
+#include "platform/ControlGeometry.h"
 
 #include "platform/Twips.h"
 
 #include <QAction>
 #include <QWidget>
 #include <cmath>
+
+namespace platform {
 
 namespace {
 
@@ -15,7 +17,7 @@ qint16 toRecord(double value)
 
 qint16 twips(int pixels)
 {
-    return toRecord(platform::pixelsToTwips(pixels));
+    return toRecord(pixelsToTwips(pixels));
 }
 
 } // namespace
@@ -51,8 +53,8 @@ void ControlGeometry::InitResize(const QList<QObject *> &members, QSize scale, c
 
 void ControlGeometry::ActiveResize(QSize scale) const
 {
-    const double scaleHeight = platform::pixelsToTwips(scale.height());
-    const double scaleWidth = platform::pixelsToTwips(scale.width());
+    const double scaleHeight = pixelsToTwips(scale.height());
+    const double scaleWidth = pixelsToTwips(scale.width());
 
     for (qsizetype i = m_members.size() - 1; i >= 0; --i) {
         QObject *member = m_members[i];
@@ -72,10 +74,10 @@ void ControlGeometry::ActiveResize(QSize scale) const
             continue;
         const double heightFactor = scaleHeight / r.ScaleHeight;
         const double widthFactor = scaleWidth / r.ScaleWidth;
-        widget->setGeometry(platform::twipsToPixels(r.Left * widthFactor),
-                            platform::twipsToPixels(r.Top * heightFactor),
-                            platform::twipsToPixels(r.Width * widthFactor),
-                            platform::twipsToPixels(r.Height * heightFactor));
+        widget->setGeometry(twipsToPixels(r.Left * widthFactor),
+                            twipsToPixels(r.Top * heightFactor),
+                            twipsToPixels(r.Width * widthFactor),
+                            twipsToPixels(r.Height * heightFactor));
         if (r.FontSize > 0) {
             QFont font = widget->font();
             font.setPointSizeF(std::max(r.FontSize * heightFactor, MinimumFontSize));
@@ -91,3 +93,5 @@ qsizetype ControlGeometry::indexOf(const QObject *member) const
             return i;
     return -1;
 }
+
+} // namespace platform
