@@ -1,8 +1,8 @@
 #include "pairwell/mainwindow/frmPatientInfo.h"
 
-#include "pairwell/mainwindow/ControlTable.h"
 #include "pairwell/mainwindow/DataControl.h"
 #include "pairwell/mainwindow/DatabaseMessage.h"
+#include "pairwell/mainwindow/PairwellControls.h"
 #include "pairwell/mainwindow/QuoteFilter.h"
 #include "pairwell/mainwindow/SpinButton.h"
 #include "pairwell/mainwindow/frmAbout.h"
@@ -83,11 +83,12 @@ void frmPatientInfo::buildControls()
     auto *clientArea = new QWidget(this);
     clientArea->setFixedSize(platform::twipsToPixels(ClientWidth), platform::twipsToPixels(ClientHeight));
     setCentralWidget(clientArea);
-    m_controls = BuildControls(patientInfoControls, clientArea);
-    m_tabs = static_cast<QTabWidget *>(control(QStringLiteral("SSTab1")));
-    m_questionFrame = static_cast<QGroupBox *>(control(QStringLiteral("fmeQuestion")));
-    m_data1 = static_cast<DataControl *>(control(QStringLiteral("Data1")));
-    m_data2 = static_cast<DataControl *>(control(QStringLiteral("Data2")));
+    m_controls = std::make_unique<platform::WindowBuilder>(clientArea, PairwellControlFactory());
+    m_controls->addAll(patientInfoControls);
+    m_tabs = control<QTabWidget>(QStringLiteral("SSTab1"));
+    m_questionFrame = control<QGroupBox>(QStringLiteral("fmeQuestion"));
+    m_data1 = control<DataControl>(QStringLiteral("Data1"));
+    m_data2 = control<DataControl>(QStringLiteral("Data2"));
 
     auto *filter = new QuoteFilter(this);
     for (const MemberBoxes &boxes : memberBoxes) {
@@ -95,9 +96,9 @@ void frmPatientInfo::buildControls()
         Text1(boxes.editBox)->setValidator(filter);
         m_data1->bind(boxes.field, Text1(boxes.editBox));
     }
-    auto *matchFirst = static_cast<QLineEdit *>(control(QStringLiteral("txtFirstName")));
-    auto *matchLast = static_cast<QLineEdit *>(control(QStringLiteral("txtLastName")));
-    auto *matchPhone = static_cast<QLineEdit *>(control(QStringLiteral("txtPhone")));
+    auto *matchFirst = control<QLineEdit>(QStringLiteral("txtFirstName"));
+    auto *matchLast = control<QLineEdit>(QStringLiteral("txtLastName"));
+    auto *matchPhone = control<QLineEdit>(QStringLiteral("txtPhone"));
     m_data2->bind(MemberField::FirstName, matchFirst);
     m_data2->bind(MemberField::LastName, matchLast);
     m_data2->bind(MemberField::HomePhone, matchPhone);
@@ -107,12 +108,12 @@ void frmPatientInfo::buildControls()
     m_data1->setLeaveCheck([this] { return ConfirmLeaveEditedMember(); });
 
     // Matching itself is not part of this window yet.
-    button(QStringLiteral("cmdMatch"))->setEnabled(false);
-    static_cast<QRadioButton *>(control(QStringLiteral("optMatchUp(0)")))->setChecked(true);
+    control<QPushButton>(QStringLiteral("cmdMatch"))->setEnabled(false);
+    control<QRadioButton>(QStringLiteral("optMatchUp(0)"))->setChecked(true);
     for (int i = 0; i < 4; ++i)
         control(QStringLiteral("lstMatches(%1)").arg(i))->setFocusPolicy(Qt::NoFocus);
 
-    auto *viewer = static_cast<QPlainTextEdit *>(control(QStringLiteral("Text4")));
+    auto *viewer = control<QPlainTextEdit>(QStringLiteral("Text4"));
     viewer->setReadOnly(true);
     viewer->setLineWrapMode(QPlainTextEdit::NoWrap);
     QFont fixed(QStringLiteral("Courier New"));
@@ -120,14 +121,14 @@ void frmPatientInfo::buildControls()
     viewer->setFont(fixed);
     viewer->setPlainText(QuestionnaireText(ViewerUnderscoreCount));
 
-    button(QStringLiteral("cmdPreviousQuestion"))->setEnabled(false);
-    button(QStringLiteral("cmdMatchNext"))->setEnabled(false);
+    control<QPushButton>(QStringLiteral("cmdPreviousQuestion"))->setEnabled(false);
+    control<QPushButton>(QStringLiteral("cmdMatchNext"))->setEnabled(false);
 }
 
 void frmPatientInfo::connectControls()
 {
     auto onClick = [this](const char *name, void (frmPatientInfo::*handler)()) {
-        connect(button(QString::fromLatin1(name)), &QPushButton::clicked, this, handler);
+        connect(control<QPushButton>(QString::fromLatin1(name)), &QPushButton::clicked, this, handler);
     };
     onClick("cmdNextQuestion", &frmPatientInfo::cmdNextQuestion_Click);
     onClick("cmdPreviousQuestion", &frmPatientInfo::cmdPreviousQuestion_Click);
@@ -140,7 +141,7 @@ void frmPatientInfo::connectControls()
     onClick("cmdMatchNext", &frmPatientInfo::cmdMatchNext_Click);
 
     for (const AgeSpinner &spinner : ageSpinners) {
-        auto *spin = static_cast<SpinButton *>(control(QString::fromLatin1(spinner.name)));
+        auto *spin = control<SpinButton>(QString::fromLatin1(spinner.name));
         QLineEdit *box = memberBox(spinner.tab, spinner.field);
         connect(spin, &SpinButton::SpinUp, box, [box] { box->setText(SpinUpText(box->text())); });
         connect(spin, &SpinButton::SpinDown, box, [box] { box->setText(SpinDownText(box->text())); });
@@ -166,21 +167,9 @@ void frmPatientInfo::Form_Load()
     m_data2->Refresh(false);
 }
 
-QWidget *frmPatientInfo::control(const QString &name) const
-{
-    QWidget *widget = m_controls.value(name);
-    Q_ASSERT_X(widget, "frmPatientInfo", qPrintable(name));
-    return widget;
-}
-
-QPushButton *frmPatientInfo::button(const QString &name) const
-{
-    return static_cast<QPushButton *>(control(name));
-}
-
 QLineEdit *frmPatientInfo::Text1(int index) const
 {
-    return static_cast<QLineEdit *>(control(text1Name(index)));
+    return control<QLineEdit>(text1Name(index));
 }
 
 QLineEdit *frmPatientInfo::memberBox(MemberTab tab, MemberField field) const
@@ -190,7 +179,7 @@ QLineEdit *frmPatientInfo::memberBox(MemberTab tab, MemberField field) const
 
 QRadioButton *frmPatientInfo::optAnswer(int index) const
 {
-    return static_cast<QRadioButton *>(control(QStringLiteral("optAnswer(%1)").arg(index)));
+    return control<QRadioButton>(QStringLiteral("optAnswer(%1)").arg(index));
 }
 
 QString frmPatientInfo::helpFile() const
@@ -252,8 +241,8 @@ void frmPatientInfo::cmdNextQuestion_Click()
     setQuestion(next);
     arrangeOptions(next, true);
     if (next == QuestionCount)
-        button(QStringLiteral("cmdNextQuestion"))->setEnabled(false);
-    QPushButton *previous = button(QStringLiteral("cmdPreviousQuestion"));
+        control<QPushButton>(QStringLiteral("cmdNextQuestion"))->setEnabled(false);
+    QPushButton *previous = control<QPushButton>(QStringLiteral("cmdPreviousQuestion"));
     if (next > 1 && !previous->isEnabled())
         previous->setEnabled(true);
 }
@@ -266,17 +255,17 @@ void frmPatientInfo::cmdPreviousQuestion_Click()
     setQuestion(previous);
     arrangeOptions(previous, false);
     if (previous == 1)
-        button(QStringLiteral("cmdPreviousQuestion"))->setEnabled(false);
+        control<QPushButton>(QStringLiteral("cmdPreviousQuestion"))->setEnabled(false);
     if (previous < QuestionCount)
-        button(QStringLiteral("cmdNextQuestion"))->setEnabled(true);
+        control<QPushButton>(QStringLiteral("cmdNextQuestion"))->setEnabled(true);
 }
 
 void frmPatientInfo::cmdClearAll_Click()
 {
     for (const MemberBoxes &boxes : memberBoxes)
         Text1(boxes.addMemberBox)->clear();
-    button(QStringLiteral("cmdPreviousQuestion"))->setEnabled(false);
-    button(QStringLiteral("cmdNextQuestion"))->setEnabled(true);
+    control<QPushButton>(QStringLiteral("cmdPreviousQuestion"))->setEnabled(false);
+    control<QPushButton>(QStringLiteral("cmdNextQuestion"))->setEnabled(true);
     setQuestion(1);
     for (int i = 2; i <= 4; ++i)
         optAnswer(i)->setVisible(true);
@@ -439,7 +428,7 @@ void frmPatientInfo::cmdMatchSearch_Click()
     }
     switch (m_data2->FindFirst(lastName)) {
     case DataControl::FindResult::Found:
-        button(QStringLiteral("cmdMatchNext"))->setEnabled(true);
+        control<QPushButton>(QStringLiteral("cmdMatchNext"))->setEnabled(true);
         break;
     case DataControl::FindResult::NotFound:
         platform::showMessage(notFound, Title, MessageIcon::Exclamation);
@@ -456,7 +445,7 @@ void frmPatientInfo::cmdMatchNext_Click()
         platform::showMessage(QStringLiteral("No other members found with last name ") + lastName
                                   + QStringLiteral("."),
                               Title, MessageIcon::Exclamation);
-        button(QStringLiteral("cmdMatchNext"))->setEnabled(false);
+        control<QPushButton>(QStringLiteral("cmdMatchNext"))->setEnabled(false);
     }
 }
 

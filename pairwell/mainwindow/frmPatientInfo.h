@@ -2,14 +2,14 @@
 
 #include "pairwell/members/MemberField.h"
 #include "pairwell/members/MemberStore.h"
+#include "platform/WindowBuilder.h"
 
-#include <QHash>
 #include <QMainWindow>
 #include <QStringList>
+#include <memory>
 
 class DataControl;
 class QLineEdit;
-class QPushButton;
 class QRadioButton;
 class QGroupBox;
 class QTabWidget;
@@ -62,8 +62,11 @@ private:
     void buildMenus();
     void buildControls();
     void connectControls();
-    QWidget *control(const QString &name) const;
-    QPushButton *button(const QString &name) const;
+    template <typename T = QWidget>
+    T *control(const QString &name) const
+    {
+        return m_controls->control<T>(name);
+    }
 
     void storeSelectedAnswer(int question);
     void arrangeOptions(int question, bool movedForward);
@@ -80,7 +83,7 @@ private:
     void focusBox(QLineEdit *box);
 
     MemberStore m_store;
-    QHash<QString, QWidget *> m_controls;
+    std::unique_ptr<platform::WindowBuilder> m_controls;
     QTabWidget *m_tabs = nullptr;
     QGroupBox *m_questionFrame = nullptr;
     DataControl *m_data1 = nullptr;

@@ -1,7 +1,12 @@
 #include "pairwell/mainwindow/frmPatientInfoControls.h"
 
+#include "pairwell/mainwindow/PairwellControls.h"
+
+using platform::ControlKind;
+using platform::ControlRow;
+
 // The window's controls, tab by tab, in twips.
-const QList<ControlSpec> patientInfoControls = {
+const QList<ControlRow> patientInfoControls = {
     {"SSTab1", ControlKind::TabControl, "", 0, 0, ClientWidth, ClientHeight, ""},
     {"SSTab1(0)", ControlKind::TabPage, "SSTab1", 0, 0, 0, 0, "Match"},
     {"SSTab1(1)", ControlKind::TabPage, "SSTab1", 0, 0, 0, 0, "Add Member"},
@@ -16,7 +21,7 @@ const QList<ControlSpec> patientInfoControls = {
     {"txtLastName", ControlKind::TextBox, "SSFrame1(4)", 1380, 690, 2400, 315, ""},
     {"Label1(22)", ControlKind::Label, "SSFrame1(4)", 120, 1110, 1200, 255, "Home Phone:"},
     {"txtPhone", ControlKind::TextBox, "SSFrame1(4)", 1380, 1080, 2400, 315, ""},
-    {"Data2", ControlKind::DataView, "SSFrame1(4)", 120, 1560, 3660, 390, "          Select Member"},
+    {"Data2", PairwellKind::DataView, "SSFrame1(4)", 120, 1560, 3660, 390, "          Select Member"},
     {"cmdMatchSearch", ControlKind::Button, "SSFrame1(4)", 3960, 1560, 1200, 390, "Search"},
     {"cmdMatchNext", ControlKind::Button, "SSFrame1(4)", 5280, 1560, 1200, 390, "Next"},
     {"Label1(23)", ControlKind::Label, "SSFrame1(4)", 120, 2100, 1380, 255, "First Name"},
@@ -57,10 +62,10 @@ const QList<ControlSpec> patientInfoControls = {
     {"SSFrame1(1)", ControlKind::Frame, "SSTab1(1)", 120, 4080, 4500, 1200, "Select Desired Age Range for Matches"},
     {"Label1(8)", ControlKind::Label, "SSFrame1(1)", 120, 330, 2760, 255, "Minimum age of each match:"},
     {"Text1(16)", ControlKind::TextBox, "SSFrame1(1)", 3000, 300, 900, 315, ""},
-    {"SpinButton4", ControlKind::SpinButton, "SSFrame1(1)", 3900, 300, 240, 315, ""},
+    {"SpinButton4", PairwellKind::SpinButton, "SSFrame1(1)", 3900, 300, 240, 315, ""},
     {"Label1(9)", ControlKind::Label, "SSFrame1(1)", 120, 750, 2760, 255, "Maximum age of each match:"},
     {"Text1(15)", ControlKind::TextBox, "SSFrame1(1)", 3000, 720, 900, 315, ""},
-    {"SpinButton5", ControlKind::SpinButton, "SSFrame1(1)", 3900, 720, 240, 315, ""},
+    {"SpinButton5", PairwellKind::SpinButton, "SSFrame1(1)", 3900, 720, 240, 315, ""},
     {"fmeQuestion", ControlKind::Frame, "SSTab1(1)", 4740, 60, 4500, 2520, "Question 1"},
     {"optAnswer(0)", ControlKind::Option, "fmeQuestion", 240, 330, 3960, 315, "Answer 1"},
     {"optAnswer(1)", ControlKind::Option, "fmeQuestion", 240, 750, 3960, 315, "Answer 2"},
@@ -96,11 +101,11 @@ const QList<ControlSpec> patientInfoControls = {
     {"SSFrame1(3)", ControlKind::Frame, "SSTab1(2)", 120, 4080, 4500, 1200, "Select Desired Age Range for Matches"},
     {"Label1(18)", ControlKind::Label, "SSFrame1(3)", 120, 330, 2760, 255, "Minimum age of each match:"},
     {"Text1(30)", ControlKind::TextBox, "SSFrame1(3)", 3000, 300, 900, 315, ""},
-    {"SpinButton2", ControlKind::SpinButton, "SSFrame1(3)", 3900, 300, 240, 315, ""},
+    {"SpinButton2", PairwellKind::SpinButton, "SSFrame1(3)", 3900, 300, 240, 315, ""},
     {"Label1(19)", ControlKind::Label, "SSFrame1(3)", 120, 750, 2760, 255, "Maximum age of each match:"},
     {"Text1(31)", ControlKind::TextBox, "SSFrame1(3)", 3000, 720, 900, 315, ""},
-    {"SpinButton3", ControlKind::SpinButton, "SSFrame1(3)", 3900, 720, 240, 315, ""},
-    {"Data1", ControlKind::DataView, "SSTab1(2)", 4740, 180, 4500, 390, "Use arrows to scroll through names"},
+    {"SpinButton3", PairwellKind::SpinButton, "SSFrame1(3)", 3900, 720, 240, 315, ""},
+    {"Data1", PairwellKind::DataView, "SSTab1(2)", 4740, 180, 4500, 390, "Use arrows to scroll through names"},
     {"cmdSaveChanges", ControlKind::Button, "SSTab1(2)", 4740, 1080, 4500, 480, "Save Now"},
     {"cmdDelete", ControlKind::Button, "SSTab1(2)", 4740, 1680, 4500, 480, "Delete"},
     {"cmdSearch", ControlKind::Button, "SSTab1(2)", 4740, 2280, 4500, 480, "Search"},

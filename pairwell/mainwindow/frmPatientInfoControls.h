@@ -1,7 +1,7 @@
 #pragma once
 
-#include "pairwell/mainwindow/ControlTable.h"
 #include "pairwell/members/MemberField.h"
+#include "platform/WindowBuilder.h"
 
 #include <QList>
 
@@ -12,7 +12,7 @@ constexpr int ClientWidth = 9400;
 constexpr int ClientHeight = 6000;
 
 // The window's controls, tab by tab, in twips.
-extern const QList<ControlSpec> patientInfoControls;
+extern const QList<platform::ControlRow> patientInfoControls;
 
 // The tabs that show a member's fields in Text1 boxes.
 enum class MemberTab { AddMember, EditMember };
