@@ -1,7 +1,7 @@
+#include "pairwell/mainwindow/DatabaseMessage.h"
+#include "pairwell/mainwindow/frmPatientInfo.h"
 #include "pairwell/members/MemberDatabase.h"
 #include "pairwell/members/MemberGenerator.h"
-#include "pairwell/members/frmPatientInfo.h"
-#include "pairwell/widgets/DatabaseMessage.h"
 #include "platform/QtPlatform.h"
 
 #include <QApplication>

@@ -3,10 +3,10 @@
 // 100,000 and 1,000,000 members. Baseline: one full read of the table
 // (what any operation that is not indexed would cost at least).
 
+#include "pairwell/mainwindow/DataControl.h"
+#include "pairwell/mainwindow/frmPatientInfo.h"
 #include "pairwell/members/MemberGenerator.h"
 #include "pairwell/members/MemberStore.h"
-#include "pairwell/members/frmPatientInfo.h"
-#include "pairwell/widgets/DataControl.h"
 #include "platform/Dialogs.h"
 
 #include <QApplication>

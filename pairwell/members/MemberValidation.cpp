@@ -2,54 +2,43 @@
 
 #include "pairwell/members/MemberValues.h"
 
-#include <QList>
-
 namespace {
 
 enum class Check { Required, Number, Sex };
 
+enum class Wording { NewMember, EditedMember };
+
 struct Rule {
-    int box;
+    MemberField field;
     Check check;
-    const char *message;
+    const char *newMemberMessage;
+    const char *editedMemberMessage;
 };
 
-// The age-range check after the field rules: minimum box, maximum box,
-// message; the maximum box takes the focus.
-struct RangeRule {
-    int minimumBox;
-    int maximumBox;
-    const char *message;
+const Rule rules[] = {
+    {MemberField::FirstName, Check::Required, "Please enter new member's first name.",
+     "Member's first name is required."},
+    {MemberField::LastName, Check::Required, "Please enter new member's last name.",
+     "Member's last name is required."},
+    {MemberField::HomePhone, Check::Required, "Please enter new member's home phone.",
+     "Member's home phone is required."},
+    {MemberField::Age, Check::Required, "Please enter new member's age.", "Member's age is required."},
+    {MemberField::Age, Check::Number, "Please enter a valid age for this new member.",
+     "Please enter a valid age for this member."},
+    {MemberField::Sex, Check::Required, "Please enter new member's sex.", "Member's sex is required."},
+    {MemberField::Sex, Check::Sex, "New member's sex must be male or female.",
+     "Member's sex must be male or female."},
+    {MemberField::AgeMin, Check::Required, "Please enter the minimum age for this new member's matches.",
+     "Please enter the minimum age for this member's matches."},
+    {MemberField::AgeMin, Check::Number, "Please enter a valid minimum age for this new member's matches.",
+     "Please enter a valid minimum age for this member's matches."},
+    {MemberField::AgeMax, Check::Required, "Please enter the maximum age for this new member's matches.",
+     "Please enter the maximum age for this member's matches."},
+    {MemberField::AgeMax, Check::Number, "Please enter a valid maximum age for this new member's matches.",
+     "Please enter a valid maximum age for this member's matches."},
 };
 
-const QList<Rule> newMemberRules = {
-    {0, Check::Required, "Please enter new member's first name."},
-    {1, Check::Required, "Please enter new member's last name."},
-    {2, Check::Required, "Please enter new member's home phone."},
-    {6, Check::Required, "Please enter new member's age."},
-    {6, Check::Number, "Please enter a valid age for this new member."},
-    {13, Check::Required, "Please enter new member's sex."},
-    {13, Check::Sex, "New member's sex must be male or female."},
-    {16, Check::Required, "Please enter the minimum age for this new member's matches."},
-    {16, Check::Number, "Please enter a valid minimum age for this new member's matches."},
-    {15, Check::Required, "Please enter the maximum age for this new member's matches."},
-    {15, Check::Number, "Please enter a valid maximum age for this new member's matches."},
-};
-
-const QList<Rule> editedMemberRules = {
-    {29, Check::Required, "Member's first name is required."},
-    {28, Check::Required, "Member's last name is required."},
-    {27, Check::Required, "Member's home phone is required."},
-    {17, Check::Required, "Member's age is required."},
-    {17, Check::Number, "Please enter a valid age for this member."},
-    {14, Check::Required, "Member's sex is required."},
-    {14, Check::Sex, "Member's sex must be male or female."},
-    {30, Check::Required, "Please enter the minimum age for this member's matches."},
-    {30, Check::Number, "Please enter a valid minimum age for this member's matches."},
-    {31, Check::Required, "Please enter the maximum age for this member's matches."},
-    {31, Check::Number, "Please enter a valid maximum age for this member's matches."},
-};
-
+// After the field rules, on both tabs; the maximum age takes the blame.
 const char *const rangeMessage = "Maximum age for each match cannot be less than minimum age!";
 
 bool passes(Check check, const QString &text)
@@ -65,26 +54,28 @@ bool passes(Check check, const QString &text)
     return false;
 }
 
-std::optional<ValidationFailure> validate(const QList<Rule> &rules, const RangeRule &range,
-                                          const BoxText &boxText)
+std::optional<ValidationFailure> validate(const Member &member, Wording wording)
 {
     for (const Rule &rule : rules) {
-        if (!passes(rule.check, boxText(rule.box)))
-            return ValidationFailure{QString::fromUtf8(rule.message), rule.box};
+        if (!passes(rule.check, FieldText(member, rule.field))) {
+            const char *message =
+                wording == Wording::NewMember ? rule.newMemberMessage : rule.editedMemberMessage;
+            return ValidationFailure{QString::fromUtf8(message), rule.field};
+        }
     }
-    if (NumericValue(boxText(range.minimumBox)) > NumericValue(boxText(range.maximumBox)))
-        return ValidationFailure{QString::fromUtf8(range.message), range.maximumBox};
+    if (NumericValue(member.AgeMin) > NumericValue(member.AgeMax))
+        return ValidationFailure{QString::fromUtf8(rangeMessage), MemberField::AgeMax};
     return std::nullopt;
 }
 
 } // namespace
 
-std::optional<ValidationFailure> ValidateNewMember(const BoxText &boxText)
+std::optional<ValidationFailure> ValidateNewMember(const Member &member)
 {
-    return validate(newMemberRules, {16, 15, rangeMessage}, boxText);
+    return validate(member, Wording::NewMember);
 }
 
-std::optional<ValidationFailure> ValidateEditedMember(const BoxText &boxText)
+std::optional<ValidationFailure> ValidateEditedMember(const Member &member)
 {
-    return validate(editedMemberRules, {30, 31, rangeMessage}, boxText);
+    return validate(member, Wording::EditedMember);
 }

@@ -1,22 +1,22 @@
 #pragma once
 
+#include "pairwell/members/Member.h"
+#include "pairwell/members/MemberField.h"
+
 #include <QString>
-#include <functional>
 #include <optional>
 
-// The checks a member's boxes pass before anything is written, in the order
-// staff meet them. Boxes are named by their index in the window's Text1
-// array; `boxText` gives the text of a box.
+// The checks a member passes before anything is written, in the order staff
+// meet them: the first failing check wins. Both entry points check the same
+// fields the same way; only the wording of the messages differs.
 
 struct ValidationFailure {
     QString message;
-    int focusBox; // the box that failed, which takes the focus
+    MemberField field; // the field that failed; its box takes the focus
 };
 
-using BoxText = std::function<QString(int box)>;
+// A member keyed in on the tab "Add Member" ("Save All Info").
+std::optional<ValidationFailure> ValidateNewMember(const Member &member);
 
-// Tab "Add Member" ("Save All Info"): boxes 0, 1, 2, 6, 13, 16, 15.
-std::optional<ValidationFailure> ValidateNewMember(const BoxText &boxText);
-
-// Tab "Delete, Update, Search" ("Save Now"): boxes 29, 28, 27, 17, 14, 30, 31.
-std::optional<ValidationFailure> ValidateEditedMember(const BoxText &boxText);
+// A member edited on the tab "Delete, Update, Search" ("Save Now").
+std::optional<ValidationFailure> ValidateEditedMember(const Member &member);

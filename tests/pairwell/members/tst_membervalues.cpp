@@ -17,7 +17,7 @@ private slots:
     void spinButtons();
     void trimOnlySpaces();
     void sexIgnoresCaseAndSpaces();
-    void newMemberRulesInOrder();
+    void validationRulesInOrder();
 };
 
 void tst_MemberValues::numericValue_data()
@@ -115,21 +115,38 @@ void tst_MemberValues::sexIgnoresCaseAndSpaces()
     QVERIFY(!IsValidSex(QString()));
 }
 
-// The first failing rule wins, even when later boxes are wrong as well.
-void tst_MemberValues::newMemberRulesInOrder()
+// The first failing rule wins, even when later fields are wrong as well;
+// the failure names the field. Both tabs check alike and word it their way.
+void tst_MemberValues::validationRulesInOrder()
 {
-    QMap<int, QString> boxes = {{0, "Anna"}, {1, "Berg"}, {2, "555"}, {6, "x"}, {13, "q"}, {16, ""}, {15, ""}};
-    const auto text = [&](int box) { return boxes.value(box); };
-    auto failure = ValidateNewMember(text);
+    Member member;
+    member.FirstName = QStringLiteral("Anna");
+    member.LastName = QStringLiteral("Berg");
+    member.HomePhone = QStringLiteral("555");
+    member.Age = QStringLiteral("x");
+    member.Sex = QStringLiteral("q");
+    auto failure = ValidateNewMember(member);
     QVERIFY(failure);
     QCOMPARE(failure->message, QStringLiteral("Please enter a valid age for this new member."));
-    QCOMPARE(failure->focusBox, 6);
-    boxes = {{0, "Anna"}, {1, "Berg"}, {2, "555"}, {6, "30"}, {13, "F"}, {16, "40"}, {15, "30"}};
-    failure = ValidateNewMember(text);
+    QCOMPARE(failure->field, MemberField::Age);
+    failure = ValidateEditedMember(member);
     QVERIFY(failure);
-    QCOMPARE(failure->focusBox, 15);
-    boxes[15] = QStringLiteral("40");
-    QVERIFY(!ValidateNewMember(text));
+    QCOMPARE(failure->message, QStringLiteral("Please enter a valid age for this member."));
+    QCOMPARE(failure->field, MemberField::Age);
+
+    member.Age = QStringLiteral("30");
+    member.Sex = QStringLiteral(" f ");
+    member.AgeMin = QStringLiteral("40");
+    member.AgeMax = QStringLiteral("30");
+    for (const auto &check : {ValidateNewMember, ValidateEditedMember}) {
+        failure = check(member);
+        QVERIFY(failure);
+        QCOMPARE(failure->message, QStringLiteral("Maximum age for each match cannot be less than minimum age!"));
+        QCOMPARE(failure->field, MemberField::AgeMax);
+    }
+    member.AgeMax = QStringLiteral(" 40 ");
+    QVERIFY(!ValidateNewMember(member));
+    QVERIFY(!ValidateEditedMember(member));
 }
 
 QTEST_MAIN(tst_MemberValues)

@@ -1,17 +1,19 @@
 #pragma once
 
+#include "pairwell/members/MemberField.h"
 #include "pairwell/members/MemberStore.h"
+#include "platform/WindowBuilder.h"
 
-#include <QHash>
 #include <QMainWindow>
 #include <QStringList>
+#include <memory>
 
 class DataControl;
 class QLineEdit;
-class QPushButton;
 class QRadioButton;
 class QGroupBox;
 class QTabWidget;
+enum class MemberTab;
 
 // Pairwell's main window: the tabs "Match", "Add Member",
 // "Delete, Update, Search" and "Questionnaire", the menu bar, and the two
@@ -60,22 +62,28 @@ private:
     void buildMenus();
     void buildControls();
     void connectControls();
-    QWidget *control(const QString &name) const;
-    QPushButton *button(const QString &name) const;
+    template <typename T = QWidget>
+    T *control(const QString &name) const
+    {
+        return m_controls->control<T>(name);
+    }
 
     void storeSelectedAnswer(int question);
     void arrangeOptions(int question, bool movedForward);
     void setQuestion(int question);
-    Member newMember() const;
+    QLineEdit *memberBox(MemberTab tab, MemberField field) const;
+    // The member as the boxes of `tab` hold it, as typed.
+    Member memberInBoxes(MemberTab tab) const;
     // "Save Now" without its success message: validate, write the edited
     // member back, show it on the tab "Match". False when nothing was saved.
     bool SaveChanges();
     // Asked before Data1 leaves a member whose boxes were changed.
     bool ConfirmLeaveEditedMember();
-    void focusBox(int index);
+    // Shows the tab that holds `box` and gives it the focus.
+    void focusBox(QLineEdit *box);
 
     MemberStore m_store;
-    QHash<QString, QWidget *> m_controls;
+    std::unique_ptr<platform::WindowBuilder> m_controls;
     QTabWidget *m_tabs = nullptr;
     QGroupBox *m_questionFrame = nullptr;
     DataControl *m_data1 = nullptr;

@@ -1,4 +1,4 @@
-#include "pairwell/widgets/QuoteFilter.h"
+#include "pairwell/mainwindow/QuoteFilter.h"
 
 bool QuoteFilter::isRefused(QChar character)
 {

@@ -1,11 +1,13 @@
-#include "pairwell/members/frmAbout.h"
+#include "pairwell/mainwindow/frmAbout.h"
 
-#include "pairwell/widgets/ControlTable.h"
+#include "pairwell/mainwindow/frmAboutControls.h"
 #include "platform/Centring.h"
 #include "platform/Twips.h"
+#include "platform/WindowBuilder.h"
 
 #include <QEvent>
 #include <QFont>
+#include <QFrame>
 #include <QLabel>
 #include <QPainter>
 #include <QPainterPath>
@@ -13,16 +15,6 @@
 #include <QPushButton>
 
 namespace {
-
-const QList<ControlSpec> aboutControls = {
-    {"SSPanel1", ControlKind::Panel, "", 120, 120, 5280, 2640, ""},
-    {"Picture1", ControlKind::Picture, "SSPanel1", 240, 360, 960, 960, ""},
-    {"Label1", ControlKind::Label, "SSPanel1", 1440, 360, 3600, 480, "Pairwell 1.0"},
-    {"Label2", ControlKind::Label, "SSPanel1", 1440, 840, 3600, 360, "for Windows '95"},
-    {"Label3", ControlKind::Label, "SSPanel1", 240, 1680, 4800, 600,
-     "Member matching for dating services.\nWritten by the Pairwell developers."},
-    {"SSCommand1", ControlKind::Button, "", 2160, 2880, 1200, 420, "OK"},
-};
 
 // Two overlapping hearts: the picture of the about box.
 QPixmap hearts(int size)
@@ -52,24 +44,25 @@ frmAbout::frmAbout(QWidget *parent)
 {
     setObjectName(QStringLiteral("frmAbout"));
     setWindowTitle(QStringLiteral("About Pairwell"));
-    const QHash<QString, QWidget *> controls = BuildControls(aboutControls, this);
-    setFixedSize(platform::twipsToPixels(5520), platform::twipsToPixels(3480));
+    platform::WindowBuilder controls(this);
+    controls.addAll(aboutControls);
+    setFixedSize(platform::twipsToPixels(AboutWidth), platform::twipsToPixels(AboutHeight));
 
     QFont serif(QStringLiteral("MS Serif"));
     serif.setStyleHint(QFont::Serif);
     serif.setPointSize(18);
     serif.setBold(true);
-    controls.value(QStringLiteral("Label1"))->setFont(serif);
+    controls.control<QLabel>(QStringLiteral("Label1"))->setFont(serif);
     serif.setPointSize(11);
     serif.setBold(false);
-    controls.value(QStringLiteral("Label2"))->setFont(serif);
-    auto *picture = static_cast<QLabel *>(controls.value(QStringLiteral("Picture1")));
+    controls.control<QLabel>(QStringLiteral("Label2"))->setFont(serif);
+    auto *picture = controls.control<QLabel>(QStringLiteral("Picture1"));
     picture->setPixmap(hearts(picture->width()));
 
-    auto *ok = static_cast<QPushButton *>(controls.value(QStringLiteral("SSCommand1")));
+    auto *ok = controls.control<QPushButton>(QStringLiteral("SSCommand1"));
     ok->setDefault(true);
     connect(ok, &QPushButton::clicked, this, &QDialog::accept);
-    QWidget *panel = controls.value(QStringLiteral("SSPanel1"));
+    auto *panel = controls.control<QFrame>(QStringLiteral("SSPanel1"));
     panel->installEventFilter(this);
     for (QWidget *child : panel->findChildren<QWidget *>())
         child->installEventFilter(this);

@@ -1,4 +1,4 @@
-#include "pairwell/widgets/DatabaseMessage.h"
+#include "pairwell/mainwindow/DatabaseMessage.h"
 
 #include "platform/Dialogs.h"
 

@@ -1,8 +1,8 @@
+#include "pairwell/mainwindow/DataControl.h"
+#include "pairwell/mainwindow/frmPatientInfo.h"
 #include "pairwell/members/MemberStore.h"
-#include "pairwell/members/frmPatientInfo.h"
 #include "pairwell/questionnaire/Questionnaire.h"
 #include "pairwell/support/PairwellTestSupport.h"
-#include "pairwell/widgets/DataControl.h"
 #include "platform/Dialogs.h"
 #include "platform/HelpWindow.h"
 #include "platform/MousePointer.h"
@@ -51,6 +51,10 @@ void typeKeys(QWidget *widget, const QString &text)
 const QList<QPair<int, QString>> validNewMember = {{0, "Anna"}, {1, "Berg"}, {2, "555-0101"}, {6, "30"},
                                                    {13, "F"},   {16, "25"},  {15, "35"}};
 
+// The tabs that take a member's details, by their place in SSTab1.
+constexpr int AddMemberTab = 1;
+constexpr int EditTab = 2;
+
 // Clicks an option on its round indicator, where staff click.
 void choose(QRadioButton *option)
 {
@@ -68,15 +72,13 @@ private slots:
     void startsOnNewEmptyDatabase();
     void quotesRefusedWhenTypedAndPasted();
     void spinButtonsStepAges();
-    void saveAllInfoValidation_data();
-    void saveAllInfoValidation();
+    void validation_data();
+    void validation();
     void questionNavigationTo50AndBack();
     void unansweredQuestionsStopTheSave();
     void addMemberWithFiftyAnswers();
     void sameKeyReplacesMember();
     void clearAllBoxesKeepsAnswers();
-    void saveNowValidation_data();
-    void saveNowValidation();
     void saveNowStoresAsTyped();
     void deleteMember();
     void searchOnEditTab();
@@ -280,47 +282,81 @@ void tst_frmPatientInfo::spinButtonsStepAges()
     QCOMPARE(w.Text1(31)->text(), QStringLiteral("1"));
 }
 
-void tst_frmPatientInfo::saveAllInfoValidation_data()
+// "Save All Info" (tab "Add Member", on a complete new member) and "Save
+// Now" (edit tab, on a stored member) with one box made wrong: the message,
+// the focus on the failing box, nothing written.
+void tst_frmPatientInfo::validation_data()
 {
+    QTest::addColumn<int>("tab");
     QTest::addColumn<int>("box");
     QTest::addColumn<QString>("text");
     QTest::addColumn<QString>("message");
     QTest::addColumn<int>("focus");
-    QTest::newRow("first name blank") << 0 << "   " << "Please enter new member's first name." << 0;
-    QTest::newRow("last name") << 1 << "" << "Please enter new member's last name." << 1;
-    QTest::newRow("home phone") << 2 << " " << "Please enter new member's home phone." << 2;
-    QTest::newRow("age empty") << 6 << "" << "Please enter new member's age." << 6;
-    QTest::newRow("age not a number") << 6 << "30 years" << "Please enter a valid age for this new member." << 6;
-    QTest::newRow("sex empty") << 13 << "" << "Please enter new member's sex." << 13;
-    QTest::newRow("sex neither") << 13 << "X" << "New member's sex must be male or female." << 13;
-    QTest::newRow("minimum empty") << 16 << "" << "Please enter the minimum age for this new member's matches." << 16;
-    QTest::newRow("minimum not a number")
-        << 16 << "2O" << "Please enter a valid minimum age for this new member's matches." << 16;
-    QTest::newRow("maximum empty") << 15 << "" << "Please enter the maximum age for this new member's matches." << 15;
-    QTest::newRow("maximum not a number")
-        << 15 << "abc" << "Please enter a valid maximum age for this new member's matches." << 15;
-    QTest::newRow("minimum above maximum")
-        << 16 << "36" << "Maximum age for each match cannot be less than minimum age!" << 15;
+    const int add = AddMemberTab;
+    const int edit = EditTab;
+    QTest::newRow("add: first name blank") << add << 0 << "   " << "Please enter new member's first name." << 0;
+    QTest::newRow("add: last name") << add << 1 << "" << "Please enter new member's last name." << 1;
+    QTest::newRow("add: home phone") << add << 2 << " " << "Please enter new member's home phone." << 2;
+    QTest::newRow("add: age empty") << add << 6 << "" << "Please enter new member's age." << 6;
+    QTest::newRow("add: age not a number")
+        << add << 6 << "30 years" << "Please enter a valid age for this new member." << 6;
+    QTest::newRow("add: sex empty") << add << 13 << "" << "Please enter new member's sex." << 13;
+    QTest::newRow("add: sex neither") << add << 13 << "X" << "New member's sex must be male or female." << 13;
+    QTest::newRow("add: minimum empty")
+        << add << 16 << "" << "Please enter the minimum age for this new member's matches." << 16;
+    QTest::newRow("add: minimum not a number")
+        << add << 16 << "2O" << "Please enter a valid minimum age for this new member's matches." << 16;
+    QTest::newRow("add: maximum empty")
+        << add << 15 << "" << "Please enter the maximum age for this new member's matches." << 15;
+    QTest::newRow("add: maximum not a number")
+        << add << 15 << "abc" << "Please enter a valid maximum age for this new member's matches." << 15;
+    QTest::newRow("add: minimum above maximum")
+        << add << 16 << "36" << "Maximum age for each match cannot be less than minimum age!" << 15;
+    QTest::newRow("edit: first name") << edit << 29 << " " << "Member's first name is required." << 29;
+    QTest::newRow("edit: last name") << edit << 28 << "" << "Member's last name is required." << 28;
+    QTest::newRow("edit: home phone") << edit << 27 << "" << "Member's home phone is required." << 27;
+    QTest::newRow("edit: age empty") << edit << 17 << "" << "Member's age is required." << 17;
+    QTest::newRow("edit: age not a number")
+        << edit << 17 << "3O" << "Please enter a valid age for this member." << 17;
+    QTest::newRow("edit: sex empty") << edit << 14 << "  " << "Member's sex is required." << 14;
+    QTest::newRow("edit: sex neither") << edit << 14 << "W" << "Member's sex must be male or female." << 14;
+    QTest::newRow("edit: minimum empty")
+        << edit << 30 << "" << "Please enter the minimum age for this member's matches." << 30;
+    QTest::newRow("edit: minimum not a number")
+        << edit << 30 << "x" << "Please enter a valid minimum age for this member's matches." << 30;
+    QTest::newRow("edit: maximum empty")
+        << edit << 31 << "" << "Please enter the maximum age for this member's matches." << 31;
+    QTest::newRow("edit: maximum not a number")
+        << edit << 31 << "4 0" << "Please enter a valid maximum age for this member's matches." << 31;
+    QTest::newRow("edit: minimum above maximum")
+        << edit << 30 << "36" << "Maximum age for each match cannot be less than minimum age!" << 31;
 }
 
-void tst_frmPatientInfo::saveAllInfoValidation()
+void tst_frmPatientInfo::validation()
 {
+    QFETCH(int, tab);
     QFETCH(int, box);
     QFETCH(QString, text);
     QFETCH(QString, message);
     QFETCH(int, focus);
+    const bool adding = tab == AddMemberTab;
+    if (!adding)
+        addMembers({SampleMember("Anna", "Berg", "555")});
     frmPatientInfo &w = openWindow();
-    showTab(1);
-    fillNewMember();
-    answerUpTo50([](int) { return 0; });
+    const QList<QVariantMap> before = StoredRows(m_home->databasePath());
+    showTab(tab);
+    if (adding) {
+        fillNewMember();
+        answerUpTo50([](int) { return 0; });
+    }
     type(box, text);
-    click("cmdSaveAll");
+    click(adding ? "cmdSaveAll" : "cmdSaveChanges");
     QCOMPARE(m_dialogs->boxes.size(), 1);
     QCOMPARE(lastMessage(), message);
-    QCOMPARE(m_dialogs->boxes.last().title, QStringLiteral("Pairwell"));
+    QCOMPARE(m_dialogs->boxes.last().title, adding ? QStringLiteral("Pairwell") : QStringLiteral("Changes not saved"));
     QCOMPARE(m_dialogs->boxes.last().icon, MessageIcon::Exclamation);
     QCOMPARE(w.focusWidget(), w.Text1(focus));
-    QCOMPARE(StoredRows(m_home->databasePath()).size(), 0);
+    QCOMPARE(StoredRows(m_home->databasePath()), before);
 }
 
 void tst_frmPatientInfo::questionNavigationTo50AndBack()
@@ -494,49 +530,6 @@ void tst_frmPatientInfo::clearAllBoxesKeepsAnswers()
     QCOMPARE(w.optAnswer(1)->text(), QStringLiteral("Answer 2"));
     QVERIFY(w.optAnswer(1)->isChecked());
     QCOMPARE(w.EnteredAnswers().at(13), QStringLiteral("0"));
-}
-
-void tst_frmPatientInfo::saveNowValidation_data()
-{
-    QTest::addColumn<int>("box");
-    QTest::addColumn<QString>("text");
-    QTest::addColumn<QString>("message");
-    QTest::addColumn<int>("focus");
-    QTest::newRow("first name") << 29 << " " << "Member's first name is required." << 29;
-    QTest::newRow("last name") << 28 << "" << "Member's last name is required." << 28;
-    QTest::newRow("home phone") << 27 << "" << "Member's home phone is required." << 27;
-    QTest::newRow("age empty") << 17 << "" << "Member's age is required." << 17;
-    QTest::newRow("age not a number") << 17 << "3O" << "Please enter a valid age for this member." << 17;
-    QTest::newRow("sex empty") << 14 << "  " << "Member's sex is required." << 14;
-    QTest::newRow("sex neither") << 14 << "W" << "Member's sex must be male or female." << 14;
-    QTest::newRow("minimum empty") << 30 << "" << "Please enter the minimum age for this member's matches." << 30;
-    QTest::newRow("minimum not a number")
-        << 30 << "x" << "Please enter a valid minimum age for this member's matches." << 30;
-    QTest::newRow("maximum empty") << 31 << "" << "Please enter the maximum age for this member's matches." << 31;
-    QTest::newRow("maximum not a number")
-        << 31 << "4 0" << "Please enter a valid maximum age for this member's matches." << 31;
-    QTest::newRow("minimum above maximum")
-        << 30 << "36" << "Maximum age for each match cannot be less than minimum age!" << 31;
-}
-
-void tst_frmPatientInfo::saveNowValidation()
-{
-    QFETCH(int, box);
-    QFETCH(QString, text);
-    QFETCH(QString, message);
-    QFETCH(int, focus);
-    addMembers({SampleMember("Anna", "Berg", "555")});
-    const QList<QVariantMap> before = StoredRows(m_home->databasePath());
-    frmPatientInfo &w = openWindow();
-    showTab(2);
-    type(box, text);
-    click("cmdSaveChanges");
-    QCOMPARE(m_dialogs->boxes.size(), 1);
-    QCOMPARE(lastMessage(), message);
-    QCOMPARE(m_dialogs->boxes.last().title, QStringLiteral("Changes not saved"));
-    QCOMPARE(m_dialogs->boxes.last().icon, MessageIcon::Exclamation);
-    QCOMPARE(w.focusWidget(), w.Text1(focus));
-    QCOMPARE(StoredRows(m_home->databasePath()), before);
 }
 
 void tst_frmPatientInfo::saveNowStoresAsTyped()

@@ -1,4 +1,4 @@
-#include "pairwell/widgets/SpinButton.h"
+#include "pairwell/mainwindow/SpinButton.h"
 
 #include <QToolButton>
 

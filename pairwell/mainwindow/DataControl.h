@@ -2,6 +2,7 @@
 
 #include "pairwell/members/Member.h"
 #include "pairwell/members/MemberCursor.h"
+#include "pairwell/members/MemberField.h"
 
 #include <QList>
 #include <QWidget>
@@ -26,8 +27,8 @@ public:
     explicit DataControl(const QString &caption, QWidget *parent = nullptr);
 
     void setDatabasePath(const QString &databasePath);
-    // Binds `box` to `column` (one of the thirteen member columns).
-    void bind(const QString &column, QLineEdit *box);
+    // Binds `box` to a field of the member shown.
+    void bind(MemberField field, QLineEdit *box);
     void setLeaveCheck(std::function<bool()> check) { m_leaveCheck = std::move(check); }
 
     void MoveFirst();
@@ -61,7 +62,7 @@ private:
     bool reportIfFailed(const MemberCursor &cursor);
 
     struct Binding {
-        int column;
+        MemberField field;
         QLineEdit *box;
     };
 

@@ -1,8 +1,6 @@
-#include "pairwell/widgets/DataControl.h"
+#include "pairwell/mainwindow/DataControl.h"
 
-#include "pairwell/members/MemberDatabase.h"
-#include "pairwell/widgets/DatabaseMessage.h"
-
+#include "pairwell/mainwindow/DatabaseMessage.h"
 #include "platform/Twips.h"
 
 #include <QHBoxLayout>
@@ -44,11 +42,9 @@ void DataControl::setDatabasePath(const QString &databasePath)
     m_cursor.setDatabasePath(databasePath);
 }
 
-void DataControl::bind(const QString &column, QLineEdit *box)
+void DataControl::bind(MemberField field, QLineEdit *box)
 {
-    const int index = MemberSchema::MemberColumns().indexOf(column);
-    Q_ASSERT(index >= 0);
-    m_bindings.append({index, box});
+    m_bindings.append({field, box});
 }
 
 bool DataControl::reportIfFailed(const MemberCursor &cursor)
@@ -162,16 +158,14 @@ void DataControl::Redisplay()
 void DataControl::show(const Member &member)
 {
     m_shown = member;
-    const QStringList values = MemberValueList(member);
     for (const Binding &binding : m_bindings)
-        binding.box->setText(values.at(binding.column));
+        binding.box->setText(FieldText(member, binding.field));
 }
 
 bool DataControl::isEdited() const
 {
-    const QStringList shown = MemberValueList(m_shown);
     for (const Binding &binding : m_bindings) {
-        if (binding.box->text() != shown.at(binding.column))
+        if (binding.box->text() != FieldText(m_shown, binding.field))
             return true;
     }
     return false;
@@ -179,8 +173,8 @@ bool DataControl::isEdited() const
 
 Member DataControl::editedMember() const
 {
-    QStringList values = MemberValueList(m_shown);
+    Member edited = m_shown;
     for (const Binding &binding : m_bindings)
-        values[binding.column] = binding.box->text();
-    return MemberFromValueList(values);
+        FieldText(edited, binding.field) = binding.box->text();
+    return edited;
 }

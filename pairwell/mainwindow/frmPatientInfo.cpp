@@ -1,0 +1,472 @@
+#include "pairwell/mainwindow/frmPatientInfo.h"
+
+#include "pairwell/mainwindow/DataControl.h"
+#include "pairwell/mainwindow/DatabaseMessage.h"
+#include "pairwell/mainwindow/PairwellControls.h"
+#include "pairwell/mainwindow/QuoteFilter.h"
+#include "pairwell/mainwindow/SpinButton.h"
+#include "pairwell/mainwindow/frmAbout.h"
+#include "pairwell/mainwindow/frmPatientInfoControls.h"
+#include "pairwell/members/MemberValidation.h"
+#include "pairwell/members/MemberValues.h"
+#include "pairwell/questionnaire/Questionnaire.h"
+#include "platform/Centring.h"
+#include "platform/Dialogs.h"
+#include "platform/HelpWindow.h"
+#include "platform/MousePointer.h"
+#include "platform/ProgramFolder.h"
+#include "platform/Twips.h"
+
+#include <QAction>
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QDir>
+#include <QGroupBox>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMenuBar>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTabWidget>
+
+namespace {
+
+using platform::MessageAnswer;
+using platform::MessageButtons;
+using platform::MessageIcon;
+
+const QString Title = QStringLiteral("Pairwell");
+const QString EditTitle = QStringLiteral("Changes not saved");
+
+QString text1Name(int index)
+{
+    return QStringLiteral("Text1(%1)").arg(index);
+}
+
+} // namespace
+
+frmPatientInfo::frmPatientInfo(QWidget *parent)
+    : QMainWindow(parent)
+{
+    setObjectName(QStringLiteral("frmPatientInfo"));
+    setWindowTitle(QStringLiteral("Pairwell 1.0"));
+    for (int n = 0; n <= QuestionCount; ++n)
+        m_enteredAnswers.append(QString());
+    buildMenus();
+    buildControls();
+    connectControls();
+    Form_Load();
+}
+
+void frmPatientInfo::buildMenus()
+{
+    auto *exitAction = menuBar()->addAction(QStringLiteral("&Exit"));
+    exitAction->setObjectName(QStringLiteral("mnuExit"));
+    connect(exitAction, &QAction::triggered, this, &frmPatientInfo::mnuExit_Click);
+
+    QMenu *help = menuBar()->addMenu(QStringLiteral("&Help"));
+    help->setObjectName(QStringLiteral("mnuHelp"));
+    help->menuAction()->setObjectName(QStringLiteral("mnuHelp"));
+    QAction *contents = help->addAction(QStringLiteral("Contents"));
+    contents->setObjectName(QStringLiteral("mnuContents"));
+    connect(contents, &QAction::triggered, this, &frmPatientInfo::mnuContents_Click);
+    QAction *separator = help->addSeparator();
+    separator->setObjectName(QStringLiteral("mnuSeparator"));
+    QAction *about = help->addAction(QStringLiteral("About"));
+    about->setObjectName(QStringLiteral("mnuAbout"));
+    connect(about, &QAction::triggered, this, &frmPatientInfo::mnuAbout_Click);
+}
+
+void frmPatientInfo::buildControls()
+{
+    auto *clientArea = new QWidget(this);
+    clientArea->setFixedSize(platform::twipsToPixels(ClientWidth), platform::twipsToPixels(ClientHeight));
+    setCentralWidget(clientArea);
+    m_controls = std::make_unique<platform::WindowBuilder>(clientArea, PairwellControlFactory());
+    m_controls->addAll(patientInfoControls);
+    m_tabs = control<QTabWidget>(QStringLiteral("SSTab1"));
+    m_questionFrame = control<QGroupBox>(QStringLiteral("fmeQuestion"));
+    m_data1 = control<DataControl>(QStringLiteral("Data1"));
+    m_data2 = control<DataControl>(QStringLiteral("Data2"));
+
+    auto *filter = new QuoteFilter(this);
+    for (const MemberBoxes &boxes : memberBoxes) {
+        Text1(boxes.addMemberBox)->setValidator(filter);
+        Text1(boxes.editBox)->setValidator(filter);
+        m_data1->bind(boxes.field, Text1(boxes.editBox));
+    }
+    auto *matchFirst = control<QLineEdit>(QStringLiteral("txtFirstName"));
+    auto *matchLast = control<QLineEdit>(QStringLiteral("txtLastName"));
+    auto *matchPhone = control<QLineEdit>(QStringLiteral("txtPhone"));
+    m_data2->bind(MemberField::FirstName, matchFirst);
+    m_data2->bind(MemberField::LastName, matchLast);
+    m_data2->bind(MemberField::HomePhone, matchPhone);
+    // The member to match is chosen with the view or the search, not typed.
+    for (QLineEdit *box : {matchFirst, matchLast, matchPhone})
+        box->setReadOnly(true);
+    m_data1->setLeaveCheck([this] { return ConfirmLeaveEditedMember(); });
+
+    // Matching itself is not part of this window yet.
+    control<QPushButton>(QStringLiteral("cmdMatch"))->setEnabled(false);
+    control<QRadioButton>(QStringLiteral("optMatchUp(0)"))->setChecked(true);
+    for (int i = 0; i < 4; ++i)
+        control(QStringLiteral("lstMatches(%1)").arg(i))->setFocusPolicy(Qt::NoFocus);
+
+    auto *viewer = control<QPlainTextEdit>(QStringLiteral("Text4"));
+    viewer->setReadOnly(true);
+    viewer->setLineWrapMode(QPlainTextEdit::NoWrap);
+    QFont fixed(QStringLiteral("Courier New"));
+    fixed.setStyleHint(QFont::TypeWriter);
+    viewer->setFont(fixed);
+    viewer->setPlainText(QuestionnaireText(ViewerUnderscoreCount));
+
+    control<QPushButton>(QStringLiteral("cmdPreviousQuestion"))->setEnabled(false);
+    control<QPushButton>(QStringLiteral("cmdMatchNext"))->setEnabled(false);
+}
+
+void frmPatientInfo::connectControls()
+{
+    auto onClick = [this](const char *name, void (frmPatientInfo::*handler)()) {
+        connect(control<QPushButton>(QString::fromLatin1(name)), &QPushButton::clicked, this, handler);
+    };
+    onClick("cmdNextQuestion", &frmPatientInfo::cmdNextQuestion_Click);
+    onClick("cmdPreviousQuestion", &frmPatientInfo::cmdPreviousQuestion_Click);
+    onClick("cmdSaveAll", &frmPatientInfo::cmdSaveAll_Click);
+    onClick("cmdClearAll", &frmPatientInfo::cmdClearAll_Click);
+    onClick("cmdSaveChanges", &frmPatientInfo::cmdSaveChanges_Click);
+    onClick("cmdDelete", &frmPatientInfo::cmdDelete_Click);
+    onClick("cmdSearch", &frmPatientInfo::cmdSearch_Click);
+    onClick("cmdMatchSearch", &frmPatientInfo::cmdMatchSearch_Click);
+    onClick("cmdMatchNext", &frmPatientInfo::cmdMatchNext_Click);
+
+    for (const AgeSpinner &spinner : ageSpinners) {
+        auto *spin = control<SpinButton>(QString::fromLatin1(spinner.name));
+        QLineEdit *box = memberBox(spinner.tab, spinner.field);
+        connect(spin, &SpinButton::SpinUp, box, [box] { box->setText(SpinUpText(box->text())); });
+        connect(spin, &SpinButton::SpinDown, box, [box] { box->setText(SpinDownText(box->text())); });
+    }
+}
+
+void frmPatientInfo::Form_Load()
+{
+    const QSize frame = sizeHint();
+    resize(frame);
+    platform::CenterForm(this, 150);
+
+    const QString path = DefaultDatabasePath();
+    m_store = MemberStore(path);
+    m_data1->setDatabasePath(path);
+    m_data2->setDatabasePath(path);
+    DatabaseProblem problem;
+    if (!EnsureSchema(path, &problem)) {
+        ReportDatabaseProblem(problem);
+        return;
+    }
+    m_data1->Refresh(false);
+    m_data2->Refresh(false);
+}
+
+QLineEdit *frmPatientInfo::Text1(int index) const
+{
+    return control<QLineEdit>(text1Name(index));
+}
+
+QLineEdit *frmPatientInfo::memberBox(MemberTab tab, MemberField field) const
+{
+    return Text1(MemberBox(tab, field));
+}
+
+QRadioButton *frmPatientInfo::optAnswer(int index) const
+{
+    return control<QRadioButton>(QStringLiteral("optAnswer(%1)").arg(index));
+}
+
+QString frmPatientInfo::helpFile() const
+{
+    return platform::helpFilePath("PAIRWELL_HOME", QStringLiteral("pairwell.html"));
+}
+
+// ---- Questionnaire entry ----------------------------------------------
+
+int frmPatientInfo::CurrentQuestion() const
+{
+    QString lastTwo = m_questionFrame->title().right(2);
+    lastTwo.remove(QLatin1Char(' '));
+    return static_cast<int>(NumericValue(lastTwo));
+}
+
+void frmPatientInfo::storeSelectedAnswer(int question)
+{
+    if (question < 1 || question > QuestionCount)
+        return;
+    for (int i = 0; i <= 4; ++i) {
+        if (optAnswer(i)->isChecked()) {
+            m_enteredAnswers[question] = QString::number(i);
+            return;
+        }
+    }
+}
+
+void frmPatientInfo::arrangeOptions(int question, bool movedForward)
+{
+    if (IsTrueFalseQuestion(question)) {
+        for (int i = 2; i <= 4; ++i)
+            optAnswer(i)->setVisible(false);
+        optAnswer(0)->setText(QStringLiteral("True"));
+        optAnswer(1)->setText(QStringLiteral("False"));
+        if (!optAnswer(1)->isChecked())
+            optAnswer(0)->setChecked(true);
+        return;
+    }
+    optAnswer(0)->setText(QStringLiteral("Answer 1"));
+    optAnswer(1)->setText(QStringLiteral("Answer 2"));
+    optAnswer(2)->setVisible(true);
+    optAnswer(3)->setVisible(true);
+    optAnswer(4)->setVisible(OptionCount(question) > 4);
+    if (OptionCount(question) == 4 && movedForward)
+        optAnswer(0)->setChecked(true);
+}
+
+void frmPatientInfo::setQuestion(int question)
+{
+    m_questionFrame->setTitle(QStringLiteral("Question %1").arg(question));
+}
+
+void frmPatientInfo::cmdNextQuestion_Click()
+{
+    const int current = CurrentQuestion();
+    storeSelectedAnswer(current);
+    const int next = current + 1;
+    setQuestion(next);
+    arrangeOptions(next, true);
+    if (next == QuestionCount)
+        control<QPushButton>(QStringLiteral("cmdNextQuestion"))->setEnabled(false);
+    QPushButton *previous = control<QPushButton>(QStringLiteral("cmdPreviousQuestion"));
+    if (next > 1 && !previous->isEnabled())
+        previous->setEnabled(true);
+}
+
+void frmPatientInfo::cmdPreviousQuestion_Click()
+{
+    const int current = CurrentQuestion();
+    storeSelectedAnswer(current);
+    const int previous = current - 1;
+    setQuestion(previous);
+    arrangeOptions(previous, false);
+    if (previous == 1)
+        control<QPushButton>(QStringLiteral("cmdPreviousQuestion"))->setEnabled(false);
+    if (previous < QuestionCount)
+        control<QPushButton>(QStringLiteral("cmdNextQuestion"))->setEnabled(true);
+}
+
+void frmPatientInfo::cmdClearAll_Click()
+{
+    for (const MemberBoxes &boxes : memberBoxes)
+        Text1(boxes.addMemberBox)->clear();
+    control<QPushButton>(QStringLiteral("cmdPreviousQuestion"))->setEnabled(false);
+    control<QPushButton>(QStringLiteral("cmdNextQuestion"))->setEnabled(true);
+    setQuestion(1);
+    for (int i = 2; i <= 4; ++i)
+        optAnswer(i)->setVisible(true);
+    optAnswer(0)->setText(QStringLiteral("Answer 1"));
+    optAnswer(1)->setText(QStringLiteral("Answer 2"));
+}
+
+// ---- Member boxes -----------------------------------------------------
+
+Member frmPatientInfo::memberInBoxes(MemberTab tab) const
+{
+    Member member;
+    for (const MemberBoxes &boxes : memberBoxes)
+        FieldText(member, boxes.field) = memberBox(tab, boxes.field)->text();
+    return member;
+}
+
+void frmPatientInfo::focusBox(QLineEdit *box)
+{
+    for (int page = 0; page < m_tabs->count(); ++page) {
+        if (m_tabs->widget(page)->isAncestorOf(box) && m_tabs->currentIndex() != page)
+            m_tabs->setCurrentIndex(page);
+    }
+    box->setFocus(Qt::OtherFocusReason);
+}
+
+void frmPatientInfo::cmdSaveAll_Click()
+{
+    const QString unfinished =
+        QStringLiteral("Please finish entering answers to questionnaire before saving all data.");
+    const Member member = memberInBoxes(MemberTab::AddMember);
+    if (const auto failure = ValidateNewMember(member)) {
+        platform::showMessage(failure->message, Title, MessageIcon::Exclamation);
+        focusBox(memberBox(MemberTab::AddMember, failure->field));
+        return;
+    }
+    for (int n = 1; n < QuestionCount; ++n) {
+        if (TrimSpaces(m_enteredAnswers.at(n)).isEmpty()) {
+            platform::showMessage(unfinished, Title, MessageIcon::Exclamation);
+            return;
+        }
+    }
+    platform::mousePointer().setHourglass();
+    if (CurrentQuestion() == QuestionCount)
+        storeSelectedAnswer(QuestionCount);
+    if (TrimSpaces(m_enteredAnswers.at(QuestionCount)).isEmpty()) {
+        platform::mousePointer().setDefault();
+        platform::showMessage(unfinished, Title, MessageIcon::Exclamation);
+        return;
+    }
+    const bool added = m_store.AddMember(member, m_enteredAnswers.mid(1));
+    platform::mousePointer().setDefault();
+    if (!added) {
+        ReportDatabaseProblem(m_store.lastProblem());
+        return;
+    }
+    m_data1->Refresh();
+    m_data2->Refresh(false);
+    platform::showMessage(QStringLiteral("New member successfully added to database!"), Title,
+                          MessageIcon::Information);
+}
+
+// ---- Editing, deleting and finding members ----------------------------
+
+bool frmPatientInfo::SaveChanges()
+{
+    if (const auto failure = ValidateEditedMember(memberInBoxes(MemberTab::EditMember))) {
+        platform::showMessage(failure->message, EditTitle, MessageIcon::Exclamation);
+        focusBox(memberBox(MemberTab::EditMember, failure->field));
+        return false;
+    }
+    if (!m_data1->hasRow()) {
+        platform::showMessage(QStringLiteral("There is no member to save. New members are added on the "
+                                             "tab \"Add Member\"."),
+                              EditTitle, MessageIcon::Exclamation);
+        return false;
+    }
+    if (!m_data1->WriteBack())
+        return false;
+    m_data1->Redisplay();
+    m_data2->Redisplay();
+    return true;
+}
+
+void frmPatientInfo::cmdSaveChanges_Click()
+{
+    if (SaveChanges())
+        platform::showMessage(QStringLiteral("Changes successfully saved."), Title, MessageIcon::Information);
+}
+
+bool frmPatientInfo::ConfirmLeaveEditedMember()
+{
+    const MessageAnswer answer = platform::dialogs().messageBox(
+        QStringLiteral("The changes to this member have not been saved.\n\nSave changes to this member?"),
+        Title, MessageIcon::Question, MessageButtons::YesNoCancel);
+    switch (answer) {
+    case MessageAnswer::Yes:
+        return SaveChanges();
+    case MessageAnswer::No:
+        return true;
+    default:
+        return false;
+    }
+}
+
+void frmPatientInfo::closeEvent(QCloseEvent *event)
+{
+    if (m_data1->isEdited() && !ConfirmLeaveEditedMember()) {
+        event->ignore();
+        return;
+    }
+    QMainWindow::closeEvent(event);
+}
+
+void frmPatientInfo::cmdDelete_Click()
+{
+    const int count = m_store.CountMembers();
+    if (m_store.failed()) {
+        ReportDatabaseProblem(m_store.lastProblem());
+        return;
+    }
+    if (count <= 0)
+        return;
+    const MessageAnswer answer = platform::dialogs().messageBox(
+        QStringLiteral("Are you sure you wish to delete this person from the database?"), Title,
+        MessageIcon::Question, MessageButtons::YesNo);
+    if (answer != MessageAnswer::Yes)
+        return;
+    if (!m_data1->DeleteCurrent())
+        return;
+    // The edits shown belonged to the member just deleted.
+    m_data1->Refresh(false);
+    m_data2->Refresh(false);
+}
+
+void frmPatientInfo::cmdSearch_Click()
+{
+    const std::optional<QString> answer = platform::dialogs().inputBox(
+        QStringLiteral("Enter Last Name to find:"), QStringLiteral("Search for a Member"), QString());
+    const QString lastName = TrimSpaces(answer.value_or(QString()));
+    if (lastName.isEmpty())
+        return;
+    if (m_data1->FindFirst(lastName) == DataControl::FindResult::NotFound)
+        platform::showMessage(QStringLiteral("Member with last name ") + lastName + QStringLiteral(" not found."),
+                              Title, MessageIcon::Exclamation);
+}
+
+void frmPatientInfo::cmdMatchSearch_Click()
+{
+    const std::optional<QString> answer = platform::dialogs().inputBox(
+        QStringLiteral("Enter Last Name of member to find:"), QStringLiteral("Search for a Member"), QString());
+    m_matchSearchName = answer.value_or(QString());
+    const QString lastName = TrimSpaces(m_matchSearchName);
+    if (lastName.isEmpty())
+        return;
+    const QString notFound = QStringLiteral("Member with last name ") + lastName + QStringLiteral(" not found.");
+    if (lastName.contains(QLatin1Char('"')) || lastName.contains(QLatin1Char('\''))) {
+        platform::showMessage(notFound, Title, MessageIcon::Exclamation);
+        return;
+    }
+    switch (m_data2->FindFirst(lastName)) {
+    case DataControl::FindResult::Found:
+        control<QPushButton>(QStringLiteral("cmdMatchNext"))->setEnabled(true);
+        break;
+    case DataControl::FindResult::NotFound:
+        platform::showMessage(notFound, Title, MessageIcon::Exclamation);
+        break;
+    default:
+        break;
+    }
+}
+
+void frmPatientInfo::cmdMatchNext_Click()
+{
+    const QString lastName = TrimSpaces(m_matchSearchName);
+    if (m_data2->FindNext(lastName) == DataControl::FindResult::NotFound) {
+        platform::showMessage(QStringLiteral("No other members found with last name ") + lastName
+                                  + QStringLiteral("."),
+                              Title, MessageIcon::Exclamation);
+        control<QPushButton>(QStringLiteral("cmdMatchNext"))->setEnabled(false);
+    }
+}
+
+// ---- Menus --------------------------------------------------------------
+
+void frmPatientInfo::mnuExit_Click()
+{
+    QCoreApplication::exit(0);
+}
+
+void frmPatientInfo::mnuContents_Click()
+{
+    QString error;
+    const QString file = helpFile();
+    if (!platform::HelpWindow::showHelp(file, QStringLiteral("Pairwell Help"), &error))
+        platform::showMessage(error + QStringLiteral("\n") + QDir::toNativeSeparators(file), QStringLiteral("Help"),
+                              MessageIcon::Critical);
+}
+
+void frmPatientInfo::mnuAbout_Click()
+{
+    frmAbout about(this);
+    about.exec();
+}
