@@ -1,4 +1,4 @@
-#include "ui_MainWindowFixture.h"
+#include "MainWindowFixture.h"
 
 #include "corvana/mainwindow/ProgramState.h"
 #include "corvana/records/NameListModel.h"
