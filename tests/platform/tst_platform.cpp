@@ -1,10 +1,10 @@
 #include "platform/Dialogs.h"
 #include "platform/ProgramFolder.h"
 #include "platform/Twips.h"
+#include "support/ScopedProgramFolder.h"
 
 #include <QDir>
 #include <QFile>
-#include <QTemporaryDir>
 #include <QtTest>
 
 using namespace platform;
@@ -50,8 +50,8 @@ private slots:
 
     void programFolderFollowsTheEnvironment()
     {
-        QTemporaryDir dir;
-        const QString folder = dir.path() + "/nested/home/";
+        ScopedProgramFolder home("PLATFORM_TEST_HOME");
+        const QString folder = home.path() + "/nested/home/";
         qputenv("PLATFORM_TEST_HOME", folder.toLocal8Bit());
         const QString resolved = programFolder("PLATFORM_TEST_HOME");
         QCOMPARE(resolved, QDir::cleanPath(folder));
