@@ -68,6 +68,7 @@ public:
 
     RecordingDialogs();                  // installs itself
     ~RecordingDialogs() override;        // restores the previous instance
+    Q_DISABLE_COPY_MOVE(RecordingDialogs) // a copy would not be the installed one
 
     MessageAnswer messageBox(const QString &text, const QString &title,
                              MessageIcon icon, MessageButtons buttons) override;

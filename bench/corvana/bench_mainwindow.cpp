@@ -8,13 +8,13 @@
 #include "corvana/records/NameListModel.h"
 #include "corvana/records/clsRolodex.h"
 #include "platform/Dialogs.h"
+#include "support/ScopedProgramFolder.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QListView>
 #include <QRandomGenerator>
-#include <QTemporaryDir>
 #include <QAction>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -104,8 +104,7 @@ int main(int argc, char *argv[])
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    QTemporaryDir folder;
-    qputenv("CORVANA_HOME", folder.path().toLocal8Bit());
+    ScopedProgramFolder folder("CORVANA_HOME");
     platform::RecordingDialogs dialogs;
 
     const QString path = writeRolodex(folder.filePath(QStringLiteral("large.crv")), ContactCount);

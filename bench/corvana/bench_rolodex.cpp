@@ -7,11 +7,11 @@
 #include "corvana/records/StatusLine.h"
 #include "corvana/records/clsRolodex.h"
 #include "platform/Dialogs.h"
+#include "support/ScopedProgramFolder.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFile>
-#include <QTemporaryDir>
 #include <cstdio>
 #include <cstring>
 #include <malloc.h>
@@ -210,10 +210,7 @@ void reportFreshMemoryCost()
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
-    QTemporaryDir folder;
-    if (!folder.isValid())
-        return 1;
-    qputenv("CORVANA_HOME", folder.path().toLocal8Bit());
+    ScopedProgramFolder folder("CORVANA_HOME");
     platform::RecordingDialogs boxes; // no box may wait for a user
     // The large file first, so that its peak is not hidden by an earlier one.
     run(folder.path(), 1000000, true);

@@ -11,6 +11,7 @@
 #include "corvana/records/NameListModel.h"
 #include "corvana/records/clsRolodex.h"
 #include "platform/Dialogs.h"
+#include "support/ScopedProgramFolder.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -19,7 +20,6 @@
 #include <QLineEdit>
 #include <QListView>
 #include <QPushButton>
-#include <QTemporaryDir>
 #include <QTimer>
 #include <algorithm>
 #include <cstdio>
@@ -67,8 +67,7 @@ int main(int argc, char *argv[])
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    QTemporaryDir folder;
-    qputenv("CORVANA_HOME", folder.path().toLocal8Bit());
+    ScopedProgramFolder folder("CORVANA_HOME");
     platform::RecordingDialogs dialogs;
 
     const QString path = folder.filePath(QStringLiteral("large.crv"));

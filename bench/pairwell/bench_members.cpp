@@ -8,6 +8,7 @@
 #include "pairwell/members/MemberGenerator.h"
 #include "pairwell/members/MemberStore.h"
 #include "platform/Dialogs.h"
+#include "support/ScopedProgramFolder.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -16,7 +17,6 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSqlQuery>
-#include <QTemporaryDir>
 #include <QTextStream>
 #include <QToolButton>
 #include <algorithm>
@@ -64,8 +64,7 @@ void arrow(frmPatientInfo &window, const char *view, const char *button)
 
 void run(int members)
 {
-    QTemporaryDir home;
-    qputenv("PAIRWELL_HOME", home.path().toLocal8Bit());
+    ScopedProgramFolder home("PAIRWELL_HOME");
     const QString database = home.filePath(QStringLiteral("dating.db"));
     platform::RecordingDialogs dialogs;
 

@@ -19,6 +19,7 @@ public:
     // list, which a load reports its progress to and fills.
     clsRolodex(StatusLine &status, NameList &nameList);
     ~clsRolodex();
+    Q_DISABLE_COPY_MOVE(clsRolodex) // owns its contacts and index through d
 
     // Names of every contact whose record string contains `sSearch`
     // (ignoring letter case), each followed by a TAB.

@@ -4,10 +4,10 @@
 #include "platform/TrimSpaces.h"
 #include "platform/Twips.h"
 #include "platform/support/FatalCase.h"
+#include "support/ScopedProgramFolder.h"
 
 #include <QDir>
 #include <QFile>
-#include <QTemporaryDir>
 #include <QtTest>
 
 using namespace platform;
@@ -66,8 +66,8 @@ private slots:
 
     void programFolderFollowsTheEnvironment()
     {
-        QTemporaryDir dir;
-        const QString folder = dir.path() + "/nested/home/";
+        ScopedProgramFolder home("PLATFORM_TEST_HOME");
+        const QString folder = home.path() + "/nested/home/";
         qputenv("PLATFORM_TEST_HOME", folder.toLocal8Bit());
         const QString resolved = programFolder("PLATFORM_TEST_HOME");
         QCOMPARE(resolved, QDir::cleanPath(folder));

@@ -1,4 +1,4 @@
-#include "../support/ui_MainWindowFixture.h"
+#include "../support/MainWindowFixture.h"
 
 #include "corvana/records/NameListModel.h"
 #include "corvana/records/clsRolodex.h"

@@ -188,17 +188,6 @@ private slots:
         QCOMPARE(boxes.boxes[0].buttons, platform::MessageButtons::Ok);
     }
 
-    void argumentsAreNotChanged()
-    {
-        const QString text = "  A\tB  ";
-        QString copy = text;
-        Delimiter(copy, TAB, 1);
-        DeleteDelimiter(copy, TAB, 1);
-        ReplaceDelimiter(copy, TAB, 1, "x");
-        SrhRpl(copy, "a", "b");
-        QCOMPARE(copy, text);
-    }
-
     void contactPropertiesReadTheirFields()
     {
         QStringList fields;

@@ -11,7 +11,6 @@
 #include <QtTest>
 
 using platform::MessageIcon;
-using platform::RecordingDialogs;
 
 namespace {
 
@@ -81,13 +80,7 @@ public:
 class tst_Rolodex : public QObject {
     Q_OBJECT
 
-    struct Fixture {
-        TemporaryCorvanaHome home;
-        RecordingDialogs boxes;
-        RecordingStatusLine status;
-        NameListModel names;
-        clsRolodex rolodex{status, names};
-    };
+    using Fixture = RolodexFixture<>;
 
 private slots:
     void lookUpsActOnTheFirstContactOfAName()
@@ -311,29 +304,22 @@ private slots:
 
     void getFileReportsProgressAndSelectsTheFirstName()
     {
-        TemporaryCorvanaHome home;
-        RecordingDialogs boxes;
-        PointerWatchingStatusLine status;
-        NameListModel names;
-        clsRolodex rolodex(status, names);
+        RolodexFixture<PointerWatchingStatusLine> f;
         QByteArray bytes;
         for (int i = 0; i < 250; ++i)
             bytes += i % 50 == 7 ? QByteArray() : QStringLiteral("Name %1\tTown\r\n").arg(249 - i, 3, 10, QLatin1Char('0')).toUtf8();
-        const QString path = home.filePath("friends.crv");
-        QVERIFY(writeBytes(path, bytes));
-
-        QVERIFY(rolodex.GetFile(path));
-        QCOMPARE(status.texts, QStringList({"Getting entry 100", "Getting entry 200", "Ready..."}));
-        QCOMPARE(status.repaints.mid(0, 2), QList<bool>({true, true}));
-        QCOMPARE(status.hourglass, QList<bool>({true, true, false}));
+        QVERIFY(f.rolodex.GetFile(f.file("friends.crv", bytes)));
+        QCOMPARE(f.status.texts, QStringList({"Getting entry 100", "Getting entry 200", "Ready..."}));
+        QCOMPARE(f.status.repaints.mid(0, 2), QList<bool>({true, true}));
+        QCOMPARE(f.status.hourglass, QList<bool>({true, true, false}));
         QVERIFY(!platform::mousePointer().isHourglass());
-        QCOMPARE(rolodex.TotalRecords(), qsizetype(245)); // the empty lines add nothing
+        QCOMPARE(f.rolodex.TotalRecords(), qsizetype(245)); // the empty lines add nothing
 
-        QCOMPARE(names.count(), 245);
-        QCOMPARE(names.selectedIndexes(), QList<int>({0}));
-        QCOMPARE(names.currentIndex(), 0);
-        QCOMPARE(names.entry(0), QString("Name 000"));
-        QVERIFY(boxes.boxes.isEmpty());
+        QCOMPARE(f.names.count(), 245);
+        QCOMPARE(f.names.selectedIndexes(), QList<int>({0}));
+        QCOMPARE(f.names.currentIndex(), 0);
+        QCOMPARE(f.names.entry(0), QString("Name 000"));
+        QVERIFY(f.boxes.boxes.isEmpty());
     }
 
     void getFileAddsToWhatIsThere()

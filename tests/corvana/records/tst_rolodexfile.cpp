@@ -11,8 +11,6 @@
 #include <csignal>
 #include <sys/resource.h>
 
-using platform::RecordingDialogs;
-
 namespace {
 
 // The lines of `bytes` as a rolodex file has them: CR LF, LF and CR each
@@ -62,28 +60,7 @@ QByteArray randomBytes(qsizetype size, quint32 seed)
 class tst_RolodexFile : public QObject {
     Q_OBJECT
 
-    struct Fixture {
-        TemporaryCorvanaHome home;
-        RecordingDialogs boxes;
-        RecordingStatusLine status;
-        NameListModel names;
-        clsRolodex rolodex{status, names};
-
-        QString file(const QString &name, const QByteArray &bytes) const
-        {
-            const QString path = home.filePath(name);
-            writeBytes(path, bytes);
-            return path;
-        }
-        // Loads `bytes` and saves them back; what the saved file holds.
-        QByteArray roundTrip(const QByteArray &bytes)
-        {
-            const QString path = file("round.crv", bytes);
-            if (!rolodex.GetFile(path) || !rolodex.SaveFile(path))
-                return "failed";
-            return readBytes(path);
-        }
-    };
+    using Fixture = RolodexFixture<>;
 
 private slots:
     void linesEndInCrLfLfOrCr_data()

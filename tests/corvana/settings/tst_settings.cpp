@@ -40,7 +40,7 @@ class tst_Settings : public QObject {
 
     struct Fixture {
         Fixture() { programSettings() = ProgramSettings(); }
-        TemporaryCorvanaHome home;
+        ScopedProgramFolder home{"CORVANA_HOME"};
         RecordingDialogs boxes;
         QString ini() const { return home.filePath("Corvana.ini"); }
         void write(const QByteArray &bytes) const { QVERIFY(writeBytes(ini(), bytes)); }

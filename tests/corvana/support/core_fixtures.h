@@ -1,14 +1,18 @@
 #pragma once
 
 // Fixtures for the tests of contact records and settings: a status line
-// that keeps every text it was given, and a temporary program folder.
+// that keeps every text it was given, file helpers, and a rolodex of its own
+// in a temporary program folder.
 
+#include "corvana/records/NameListModel.h"
 #include "corvana/records/StatusLine.h"
+#include "corvana/records/clsRolodex.h"
+#include "platform/Dialogs.h"
+#include "support/ScopedProgramFolder.h"
 
 #include <QByteArray>
 #include <QFile>
 #include <QStringList>
-#include <QTemporaryDir>
 
 class RecordingStatusLine : public StatusLine {
 public:
@@ -27,29 +31,6 @@ private:
     QString m_text;
 };
 
-// A temporary folder that is Corvana's program folder while it lives.
-class TemporaryCorvanaHome {
-public:
-    TemporaryCorvanaHome()
-        : m_previous(qgetenv("CORVANA_HOME"))
-    {
-        qputenv("CORVANA_HOME", m_dir.path().toLocal8Bit());
-    }
-    ~TemporaryCorvanaHome()
-    {
-        if (m_previous.isEmpty())
-            qunsetenv("CORVANA_HOME");
-        else
-            qputenv("CORVANA_HOME", m_previous);
-    }
-    QString path() const { return m_dir.path(); }
-    QString filePath(const QString &name) const { return m_dir.filePath(name); }
-
-private:
-    QTemporaryDir m_dir;
-    QByteArray m_previous;
-};
-
 inline QByteArray readBytes(const QString &path)
 {
     QFile file(path);
@@ -61,3 +42,32 @@ inline bool writeBytes(const QString &path, const QByteArray &bytes)
     QFile file(path);
     return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
 }
+
+// A rolodex on its own name list and status line, in a fresh program
+// folder, with every box it shows recorded. `Status` is the status line
+// kind, for tests that watch more than the texts.
+template <typename Status = RecordingStatusLine>
+struct RolodexFixture {
+    ScopedProgramFolder home{"CORVANA_HOME"};
+    platform::RecordingDialogs boxes;
+    Status status;
+    NameListModel names;
+    clsRolodex rolodex{status, names};
+
+    // Writes `bytes` as the file `name` in the program folder; its path.
+    QString file(const QString &name, const QByteArray &bytes) const
+    {
+        const QString path = home.filePath(name);
+        if (!writeBytes(path, bytes))
+            qFatal("cannot write %s", qPrintable(path));
+        return path;
+    }
+    // Loads `bytes` and saves them back; what the saved file holds.
+    QByteArray roundTrip(const QByteArray &bytes)
+    {
+        const QString path = file("round.crv", bytes);
+        if (!rolodex.GetFile(path) || !rolodex.SaveFile(path))
+            return "failed";
+        return readBytes(path);
+    }
+};

@@ -4,26 +4,6 @@
 #include <QSqlQuery>
 #include <QSqlRecord>
 
-TemporaryProgramFolder::TemporaryProgramFolder()
-    : m_previous(qgetenv("PAIRWELL_HOME"))
-    , m_hadPrevious(qEnvironmentVariableIsSet("PAIRWELL_HOME"))
-{
-    qputenv("PAIRWELL_HOME", m_dir.path().toLocal8Bit());
-}
-
-TemporaryProgramFolder::~TemporaryProgramFolder()
-{
-    if (m_hadPrevious)
-        qputenv("PAIRWELL_HOME", m_previous);
-    else
-        qunsetenv("PAIRWELL_HOME");
-}
-
-QString TemporaryProgramFolder::databasePath() const
-{
-    return m_dir.filePath(QStringLiteral("dating.db"));
-}
-
 Member SampleMember(const QString &firstName, const QString &lastName, const QString &homePhone,
                     const QString &sex, const QString &age, const QString &ageMin, const QString &ageMax)
 {

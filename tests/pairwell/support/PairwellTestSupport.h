@@ -1,25 +1,18 @@
 #pragma once
 
 #include "pairwell/members/Member.h"
+#include "support/ScopedProgramFolder.h"
 
 #include <QString>
 #include <QStringList>
-#include <QTemporaryDir>
 #include <QVariantMap>
 
-// A program folder of its own for one test: PAIRWELL_HOME points at a
-// temporary folder while the object lives.
-class TemporaryProgramFolder {
+// Pairwell's program folder for one test (PAIRWELL_HOME), and where the
+// member database lies in it.
+class TemporaryProgramFolder : public ScopedProgramFolder {
 public:
-    TemporaryProgramFolder();
-    ~TemporaryProgramFolder();
-    QString path() const { return m_dir.path(); }
-    QString databasePath() const;
-
-private:
-    QTemporaryDir m_dir;
-    QByteArray m_previous;
-    bool m_hadPrevious;
+    TemporaryProgramFolder() : ScopedProgramFolder("PAIRWELL_HOME") {}
+    QString databasePath() const { return filePath(QStringLiteral("dating.db")); }
 };
 
 // A member with the given key and sensible other values.

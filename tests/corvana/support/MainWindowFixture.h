@@ -4,30 +4,27 @@
 #include "corvana/mainwindow/frmAction.h"
 #include "corvana/mainwindow/frmMain.h"
 #include "platform/Dialogs.h"
+#include "support/ScopedProgramFolder.h"
 
 #include <QAction>
 #include <QListView>
-#include <QTemporaryDir>
 #include <functional>
 #include <memory>
 
 // A temporary program folder (CORVANA_HOME) with its own Corvana.ini and
 // rolodex files, and fresh program-wide values, for one test.
-class CorvanaFolder {
+class CorvanaFolder : public ScopedProgramFolder {
 public:
     CorvanaFolder();
-    ~CorvanaFolder();
 
-    QString path(const QString &fileName) const;
+    using ScopedProgramFolder::path;
+    // The file `fileName` in the folder.
+    QString path(const QString &fileName) const { return filePath(fileName); }
     // Writes `lines` as a rolodex file with CR LF line ends (UTF-8).
     QString writeRolodex(const QString &fileName, const QStringList &lines) const;
     void writeSettings(const QString &iniText) const;
     QString settingsText() const;
     static QStringList readLines(const QString &path);
-
-private:
-    QTemporaryDir m_dir;
-    QByteArray m_previousHome;
 };
 
 // The base of the main window's test classes: each test function gets a

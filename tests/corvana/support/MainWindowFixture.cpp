@@ -1,4 +1,4 @@
-#include "ui_MainWindowFixture.h"
+#include "MainWindowFixture.h"
 
 #include "corvana/mainwindow/ProgramState.h"
 #include "corvana/records/NameListModel.h"
@@ -10,23 +10,9 @@
 #include <QtTest>
 
 CorvanaFolder::CorvanaFolder()
-    : m_previousHome(qgetenv("CORVANA_HOME"))
+    : ScopedProgramFolder("CORVANA_HOME")
 {
-    qputenv("CORVANA_HOME", m_dir.path().toLocal8Bit());
     programState() = ProgramState();
-}
-
-CorvanaFolder::~CorvanaFolder()
-{
-    if (m_previousHome.isEmpty())
-        qunsetenv("CORVANA_HOME");
-    else
-        qputenv("CORVANA_HOME", m_previousHome);
-}
-
-QString CorvanaFolder::path(const QString &fileName) const
-{
-    return m_dir.filePath(fileName);
 }
 
 QString CorvanaFolder::writeRolodex(const QString &fileName, const QStringList &lines) const
