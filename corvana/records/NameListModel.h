@@ -1,18 +1,21 @@
 #pragma once
 
+#include "corvana/records/NameCollation.h"
 #include "corvana/records/NameList.h"
 
 #include <QAbstractListModel>
 #include <QItemSelectionModel>
 
-// The name list's entries as a model, kept sorted alphabetically without
-// regard to letter case, with its own selection model: a list view shows
-// it directly, and a fill of a million names is one sort, not a million
-// inserts.
+// The name list's entries as a model, kept in alphabetical order as the
+// user's language has it, letter case ignored (NameCollation), with its own
+// selection model: a list view shows it directly, and a fill of a million
+// names is one sort, not a million inserts.
 class NameListModel : public QAbstractListModel, public NameList {
     Q_OBJECT
 public:
+    // Sorts as the user's language (QLocale()) does.
     explicit NameListModel(QObject *parent = nullptr);
+    explicit NameListModel(const QLocale &locale, QObject *parent = nullptr);
 
     QItemSelectionModel *selectionModel() const { return m_selection; }
 
@@ -32,6 +35,7 @@ public:
     void setCurrentIndex(int index) override;
 
 private:
+    NameCollation m_collation;
     QStringList m_names;
     QItemSelectionModel *m_selection;
 };
