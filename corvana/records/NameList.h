@@ -4,7 +4,7 @@
 #include <QStringList>
 
 // What the rolodex needs of the main window's name list: a list that keeps
-// its entries sorted alphabetically without regard to letter case, with a
+// its entries in alphabetical order, letter case ignored, with a
 // set of selected entries and one current (focused) entry.
 class NameList {
 public:

@@ -1,58 +1,36 @@
 #include "corvana/records/NameListModel.h"
 
-#include "corvana/records/CaseFolding.h"
-
 #include <algorithm>
 #include <memory>
 #include <vector>
 
 namespace {
 
-// Letter case is ignored unit by unit (CaseFolding.h).
-int compareFolded(QStringView a, QStringView b)
-{
-    const qsizetype common = std::min(a.size(), b.size());
-    for (qsizetype i = 0; i < common; ++i) {
-        const char16_t fa = foldedUnit(a[i].unicode());
-        const char16_t fb = foldedUnit(b[i].unicode());
-        if (fa != fb)
-            return fa < fb ? -1 : 1;
-    }
-    return a.size() == b.size() ? 0 : (a.size() < b.size() ? -1 : 1);
-}
-
-// The list's order: without regard to case, then by exact text so that
-// equal names lie side by side and the order never depends on the input's.
-int compareEntries(QStringView a, QStringView b)
-{
-    const int byFold = compareFolded(a, b);
-    return byFold != 0 ? byFold : a.compare(b, Qt::CaseSensitive);
-}
-
-// Sorting works on the first folded units of each name, packed into
-// integers, so that most comparisons of a large sort touch no string; names
-// that agree in those units are sorted again on the next ones.
+// Sorting works on the first primary weights of each name (its letters,
+// NameCollation), packed into integers, so that most comparisons of a large
+// sort touch no string; names that agree in those weights are sorted again
+// on the next ones, and names whose letters are all the same by the full
+// comparison (accents, then exact text).
 constexpr int KeyWords = 4;
-constexpr qsizetype UnitsPerKey = 4 * KeyWords;
+constexpr qsizetype WeightsPerKey = 4 * KeyWords;
 
 struct SortKey {
     quint64 words[KeyWords];
-    quint32 rest;  // units left from the key's start; UnitsPerKey + 1 for more
+    quint32 rest;  // weights left from the key's start; WeightsPerKey + 1 for more
     quint32 index; // position in the caller's list
 };
 
-void setSortKey(SortKey &key, QStringView name, qsizetype from)
+void setSortKey(SortKey &key, const NameCollation &collation, QStringView name, qsizetype from)
 {
+    quint16 weights[WeightsPerKey + 1];
+    const qsizetype n = collation.primaryWeights(name, from, weights, WeightsPerKey + 1);
     std::fill(std::begin(key.words), std::end(key.words), 0);
-    const qsizetype left = std::max<qsizetype>(0, name.size() - from);
-    const qsizetype n = std::min(left, UnitsPerKey);
-    const QChar *units = name.data() + from;
-    for (qsizetype i = 0; i < n; ++i)
-        key.words[i / 4] |= quint64(foldedUnit(units[i].unicode())) << (48 - 16 * (i % 4));
-    key.rest = quint32(std::min(left, UnitsPerKey + 1));
+    for (qsizetype i = 0; i < std::min(n, WeightsPerKey); ++i)
+        key.words[i / 4] |= quint64(weights[i]) << (48 - 16 * (i % 4));
+    key.rest = quint32(n);
 }
 
-bool sameUnits(const SortKey &a, const SortKey &b)
+bool sameWeights(const SortKey &a, const SortKey &b)
 {
     return a.rest == b.rest && std::equal(std::begin(a.words), std::end(a.words), std::begin(b.words));
 }
@@ -68,28 +46,29 @@ bool keyLess(const SortKey &a, const SortKey &b)
     return a.index < b.index;
 }
 
-// Sorts `keys`, whose names agree in their first `from` folded units.
-void sortKeys(SortKey *begin, SortKey *end, const QStringList &names, qsizetype from)
+// Sorts `keys`, whose names agree in their first `from` primary weights.
+void sortKeys(SortKey *begin, SortKey *end, const QStringList &names, const NameCollation &collation,
+              qsizetype from)
 {
     std::sort(begin, end, keyLess);
     for (SortKey *run = begin; run != end;) {
         SortKey *runEnd = run + 1;
-        while (runEnd != end && sameUnits(*run, *runEnd))
+        while (runEnd != end && sameWeights(*run, *runEnd))
             ++runEnd;
         if (runEnd - run > 1) {
-            if (run->rest > UnitsPerKey) {
+            if (run->rest > WeightsPerKey) {
                 for (SortKey *key = run; key != runEnd; ++key)
-                    setSortKey(*key, names.at(key->index), from + UnitsPerKey);
-                sortKeys(run, runEnd, names, from + UnitsPerKey);
+                    setSortKey(*key, collation, names.at(key->index), from + WeightsPerKey);
+                sortKeys(run, runEnd, names, collation, from + WeightsPerKey);
             } else {
-                // Equal but for letter case: by exact text, then as given.
+                // The same letters: by accents, then exact text, then as given.
                 const QString &first = names.at(run->index);
                 const bool identical = std::all_of(run + 1, runEnd, [&](const SortKey &key) {
                     return names.at(key.index) == first;
                 });
                 if (!identical) {
-                    std::sort(run, runEnd, [&names](const SortKey &a, const SortKey &b) {
-                        const int byText = names.at(a.index).compare(names.at(b.index), Qt::CaseSensitive);
+                    std::sort(run, runEnd, [&](const SortKey &a, const SortKey &b) {
+                        const int byText = collation.compare(names.at(a.index), names.at(b.index));
                         return byText != 0 ? byText < 0 : a.index < b.index;
                     });
                 }
@@ -115,7 +94,13 @@ private:
 };
 
 NameListModel::NameListModel(QObject *parent)
+    : NameListModel(QLocale(), parent)
+{
+}
+
+NameListModel::NameListModel(const QLocale &locale, QObject *parent)
     : QAbstractListModel(parent)
+    , m_collation(locale)
     , m_selection(new QItemSelectionModel(this, this))
 {
     connect(m_selection, &QItemSelectionModel::currentChanged, this, [this](const QModelIndex &current) {
@@ -145,13 +130,14 @@ void NameListModel::clear()
 
 void NameListModel::setNames(QStringList names)
 {
+    m_collation.learn(names);
     const qsizetype count = names.size();
     std::unique_ptr<SortKey[]> keys(new SortKey[size_t(count)]);
     for (qsizetype i = 0; i < count; ++i) {
         keys[i].index = quint32(i);
-        setSortKey(keys[i], names.at(i), 0);
+        setSortKey(keys[i], m_collation, names.at(i), 0);
     }
-    sortKeys(keys.get(), keys.get() + count, names, 0);
+    sortKeys(keys.get(), keys.get() + count, names, m_collation, 0);
     // Only the order is needed from here on; the keys go before the sorted
     // list is made, so both never take memory at once.
     std::vector<quint32> order(static_cast<size_t>(count));
@@ -183,8 +169,8 @@ QString NameListModel::entry(int index) const
 int NameListModel::indexOf(const QString &name) const
 {
     const auto first = std::lower_bound(m_names.cbegin(), m_names.cend(), name,
-                                        [](const QString &entry, const QString &wanted) {
-                                            return compareEntries(entry, wanted) < 0;
+                                        [this](const QString &entry, const QString &wanted) {
+                                            return m_collation.compare(entry, wanted) < 0;
                                         });
     if (first == m_names.cend() || *first != name)
         return -1;

@@ -1,20 +1,24 @@
 #pragma once
 
+#include "corvana/records/NameCollation.h"
 #include "corvana/records/NameList.h"
 
 #include <QAbstractListModel>
 #include <QItemSelectionModel>
 #include <utility>
 
-// The name list's entries as a model, kept sorted alphabetically without
-// regard to letter case, with its own selection model: a list view shows
-// it directly, and a fill of a million names is one sort, not a million
-// inserts. It tells the user's choice of an entry in a view apart from the
-// program's own changes, which go through its functions.
+// The name list's entries as a model, kept in alphabetical order as the
+// user's language has it, letter case ignored (NameCollation), with its own
+// selection model: a list view shows it directly, and a fill of a million
+// names is one sort, not a million inserts. It tells the user's choice of an
+// entry in a view apart from the program's own changes, which go through its
+// functions.
 class NameListModel : public QAbstractListModel, public NameList {
     Q_OBJECT
 public:
+    // Sorts as the user's language (QLocale()) does.
     explicit NameListModel(QObject *parent = nullptr);
+    explicit NameListModel(const QLocale &locale, QObject *parent = nullptr);
 
     QItemSelectionModel *selectionModel() const { return m_selection; }
 
@@ -47,6 +51,8 @@ private:
     class ProgramChange;
 
     int m_programChanges = 0;
+
+    NameCollation m_collation;
     QStringList m_names;
     QItemSelectionModel *m_selection;
 };

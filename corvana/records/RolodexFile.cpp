@@ -3,7 +3,7 @@
 #include "corvana/records/TextCodec.h"
 #include "corvana/records/clsCorvana.h"
 
-#include <QSaveFile>
+#include "corvana/records/FileReplacer.h"
 
 #include <cstring>
 
@@ -145,6 +145,36 @@ QString RolodexLineDecoder::decode(QByteArrayView line, bool &switched)
     return decodeWindows1252(line);
 }
 
+bool LooksLikeText(QByteArrayView firstBlock)
+{
+    qsizetype controls = 0;
+    for (const char byte : firstBlock) {
+        const auto c = static_cast<unsigned char>(byte);
+        if (c == 0)
+            return false;
+        if ((c < 0x20 && c != '\t' && c != '\r' && c != '\n') || c == 0x7F)
+            ++controls;
+    }
+    return controls * 2 <= firstBlock.size();
+}
+
+bool FileLooksLikeText(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return true;
+    const QByteArray firstBlock = file.read(TextCheckSize);
+    return LooksLikeText(firstBlock);
+}
+
+QString NotTextQuestion(const QString &path)
+{
+    return QStringLiteral("The file %1 does not look like a rolodex file: it is not text, and it may be a program, "
+                          "a picture or an archive. Its contents would show as garbage, and saving would "
+                          "replace them.\n\nOpen it anyway?")
+        .arg(path);
+}
+
 QString RolodexLineDecoder::redecode(const QString &utf8Line)
 {
     return decodeWindows1252(utf8Line.toUtf8());
@@ -154,7 +184,7 @@ namespace {
 
 enum class WriteResult { Written, Failed, DoesNotFit };
 
-WriteResult writeLines(QSaveFile &file, const std::vector<clsCorvana> &records, const RolodexFormat &format)
+WriteResult writeLines(FileReplacer &file, const std::vector<clsCorvana> &records, const RolodexFormat &format)
 {
     QByteArray block;
     block.reserve(BlockSize + 4096);
@@ -171,12 +201,12 @@ WriteResult writeLines(QSaveFile &file, const std::vector<clsCorvana> &records, 
         }
         block.append("\r\n", 2);
         if (block.size() >= BlockSize) {
-            if (file.write(block) != block.size())
+            if (!file.write(block))
                 return WriteResult::Failed;
             block.resize(0);
         }
     }
-    if (!block.isEmpty() && file.write(block) != block.size())
+    if (!block.isEmpty() && !file.write(block))
         return WriteResult::Failed;
     return WriteResult::Written;
 }
@@ -187,22 +217,16 @@ QString writeRolodexFile(const QString &path, const std::vector<clsCorvana> &rec
 {
     RolodexFormat writing = format;
     for (;;) {
-        QSaveFile file(path);
-        if (!file.open(QIODevice::WriteOnly))
+        FileReplacer file(path);
+        if (!file.open())
             return file.errorString();
         const WriteResult result = writeLines(file, records, writing);
         if (result == WriteResult::DoesNotFit) {
             // Nothing typed may be lost: the whole file becomes UTF-8.
-            file.cancelWriting();
             writing.encoding = TextEncoding::Utf8;
             continue;
         }
-        if (result == WriteResult::Failed) {
-            const QString error = file.errorString();
-            file.cancelWriting();
-            return error;
-        }
-        if (!file.commit())
+        if (result == WriteResult::Failed || !file.commit())
             return file.errorString();
         format = writing;
         return QString();

@@ -65,6 +65,20 @@ private:
     TextEncoding m_encoding = TextEncoding::Utf8;
 };
 
+// A rolodex file is text. A program, a picture or an archive opened by
+// mistake would load as garbage and be overwritten at the next save, so
+// the beginning of a file is looked at before it is loaded.
+constexpr qsizetype TextCheckSize = 4096;
+// False when `firstBlock` holds a NUL byte, or when more than half of its
+// bytes are control characters (TAB, CR and LF are text).
+bool LooksLikeText(QByteArrayView firstBlock);
+// LooksLikeText of the file's first TextCheckSize bytes. A file that cannot
+// be read counts as text: loading it reports why it cannot be read.
+bool FileLooksLikeText(const QString &path);
+// The question asked before a file that is not text is loaded.
+QString NotTextQuestion(const QString &path);
+inline const QString NotTextTitle = QStringLiteral("Open Corvana file");
+
 // Writes every record except the deleted marker "*" as one line ended by CR
 // LF, into a temporary file in the same folder that replaces `path` only
 // once it is complete. A Windows-1252 file that would lose a character is

@@ -131,8 +131,9 @@ qsizetype clsRolodex::TotalRecords() const
 
 void clsRolodex::DeleteAddress(const QString &sName)
 {
-    if (sName.isEmpty())
-        return;
+    // The empty name is looked up like any other: a file can bring in a
+    // contact whose name is only spaces, and its empty list entry must be
+    // deletable.
     const qsizetype position = d->find(sName);
     if (position >= 0) {
         d->replace(position, DeletedRecord);
@@ -258,9 +259,25 @@ bool clsRolodex::GetFile(const QString &sFile)
     return true;
 }
 
+bool clsRolodex::IsBlankName(const QString &sName)
+{
+    return trimSpaces(sName).isEmpty();
+}
+
+bool clsRolodex::ConfirmLoad(const QString &sFile)
+{
+    if (FileLooksLikeText(sFile))
+        return true;
+    return platform::dialogs().messageBox(NotTextQuestion(sFile), NotTextTitle, platform::MessageIcon::Question,
+                                          platform::MessageButtons::YesNo)
+        == platform::MessageAnswer::Yes;
+}
+
 qint16 clsRolodex::UpdateAddress(const QString &sName, const QString &sAddress, bool *namesChanged)
 {
-    if (!sName.isEmpty()) {
+    // A name of spaces would never find the contact it stored (names are
+    // read without their end spaces), so every write-back would add one.
+    if (!IsBlankName(sName)) {
         const qsizetype position = d->find(sName);
         if (position >= 0) {
             QString record = asOneLine(sAddress);

@@ -27,6 +27,9 @@ public:
     void AddNewAddress(const QString &sSTR);
     // Contacts held, deleted ones included.
     qsizetype TotalRecords() const;
+    // Marks the first contact named `sName` deleted. The empty name counts
+    // like any other, so the caller passes a name only when it has one to
+    // delete (a current entry of the name list).
     void DeleteAddress(const QString &sName);
     void EmptyCollection();
     void FillListBox(NameList &listbox, const QString &sHighName) const;
@@ -37,10 +40,17 @@ public:
     // True when the whole file was read; on failure the box was shown and
     // the contacts read so far stay.
     bool GetFile(const QString &sFile);
+    // Empty or only spaces: no name for a contact, so adding refuses it and
+    // writing back stores nothing.
+    static bool IsBlankName(const QString &sName);
+    // Before a file is loaded: true when it may be, that is when it looks
+    // like text or the user answered Yes to NotTextQuestion (RolodexFile.h).
+    static bool ConfirmLoad(const QString &sFile);
     // `namesChanged`, when given, tells whether the name list must be
     // filled again to show the collection: a contact was added or renamed,
     // or the list has not shown the collection since it last changed (a
     // load that failed half-way keeps what it read without listing it).
+    // Does nothing for a blank name (see IsBlankName).
     qint16 UpdateAddress(const QString &sName, const QString &sAddress, bool *namesChanged = nullptr);
 
 private:

@@ -1,9 +1,9 @@
 #include "corvana/settings/IniFile.h"
 
+#include "corvana/records/FileReplacer.h"
 #include "corvana/records/TextCodec.h"
 
 #include <QFile>
-#include <QSaveFile>
 #include <optional>
 
 namespace {
@@ -184,15 +184,8 @@ QString IniFile::save(const QString &path) const
         bytes.append(line.end.toLatin1());
     }
 
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return file.errorString();
-    if (file.write(bytes) != bytes.size()) {
-        const QString error = file.errorString();
-        file.cancelWriting();
-        return error;
-    }
-    if (!file.commit())
+    FileReplacer file(path);
+    if (!file.open() || !file.write(bytes) || !file.commit())
         return file.errorString();
     return QString();
 }

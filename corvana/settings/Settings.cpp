@@ -75,7 +75,7 @@ bool WriteIniString(const QString &section, const QString &key, const QString &v
     }
     if (failure.isEmpty())
         return true;
-    platform::showMessage(QStringLiteral("Could not write profile ") + section + QLatin1Char(' ') + key
+    platform::showMessage(failure + QStringLiteral("- Could not write profile ") + section + QLatin1Char(' ') + key
                               + QLatin1Char(' ') + value,
                           QStringLiteral("Error"), platform::MessageIcon::Critical);
     return false;

@@ -11,8 +11,9 @@
 QString SettingsFilePath();
 
 QString ReadIniString(const QString &section, const QString &key);
-// Stores the value; a failure is reported in the "Error" box and the caller
-// goes on as if it had been written (the result says which it was).
+// Stores the value; a failure is reported in the "Error" box, with the
+// system's description of it, and the caller goes on as if it had been
+// written (the result says which it was).
 bool WriteIniString(const QString &section, const QString &key, const QString &value);
 QString CleanIniValue(const QString &text);
 

@@ -1,5 +1,6 @@
 #include "corvana/records/NameListModel.h"
 
+#include <QCollator>
 #include <QRandomGenerator>
 #include <QSignalSpy>
 #include <QtTest>
@@ -22,42 +23,103 @@ class tst_NameListModel : public QObject {
 private slots:
     void namesAreSortedIgnoringCaseThenExactly()
     {
-        const QStringList expected = {"", "ANN", "Ann", "ann", "bob", "Zed", "zed", "Émile", "émile"};
+        const QStringList expected = {"", "ANN", "Ann", "ann", "bob", "Émile", "émile", "Emilie", "Zed", "zed"};
         QStringList input = expected;
         QRandomGenerator random(3);
         for (int round = 0; round < 20; ++round) {
             std::shuffle(input.begin(), input.end(), random);
-            NameListModel model;
+            NameListModel model(QLocale(QLocale::English));
             model.setNames(input);
             QCOMPARE(entries(model), expected);
         }
     }
 
-    void largeListsSortLikeAPlainComparison()
+    void namesSortAsTheUsersLanguageExpects_data()
     {
-        // Long common beginnings make the sort compare whole names.
-        const QString letters = "aAbBéÉüÜ ,.";
+        QTest::addColumn<QLocale>("locale");
+        QTest::addColumn<QStringList>("expected");
+        const QStringList common = {"adam", "Émile", "Olaf", "Oz", "Özil", "Zoe"};
+        QTest::newRow("English") << QLocale(QLocale::English) << common;
+        QTest::newRow("German") << QLocale(QLocale::German) << common;
+        QTest::newRow("French") << QLocale(QLocale::French) << common;
+        // A locale without a language sorts like English, not by codes.
+        QTest::newRow("C") << QLocale::c() << common;
+        QTest::newRow("Swedish: Ö after Z")
+            << QLocale(QLocale::Swedish) << QStringList({"adam", "Émile", "Olaf", "Oz", "Zoe", "Özil"});
+        QTest::newRow("Danish: Aa as Å, after Ø")
+            << QLocale(QLocale::Danish) << QStringList({"adam", "Émile", "Olaf", "Oz", "Zoe", "Özil", "Aase"});
+        QTest::newRow("Czech: Ch after H")
+            << QLocale(QLocale::Czech) << QStringList({"Cyril", "Hora", "Chalupa", "Ivan"});
+        // French of Canada weighs accents from the end of the word.
+        QTest::newRow("French: accents from the start")
+            << QLocale(QLocale::French, QLocale::France) << QStringList({"cote", "coté", "côte", "côté"});
+        QTest::newRow("French of Canada: accents from the end")
+            << QLocale(QLocale::French, QLocale::Canada) << QStringList({"cote", "côte", "coté", "côté"});
+        QTest::newRow("German: ß as ss")
+            << QLocale(QLocale::German) << QStringList({"Weisbach", "Weiss", "Weiß", "Weissmann", "Weißmann", "Weit"});
+    }
+    void namesSortAsTheUsersLanguageExpects()
+    {
+        QFETCH(QLocale, locale);
+        QFETCH(QStringList, expected);
+        QStringList input = expected;
+        std::reverse(input.begin(), input.end());
+        NameListModel model(locale);
+        model.setNames(input);
+        QCOMPARE(entries(model), expected);
+        for (int i = 0; i < expected.size(); ++i)
+            QCOMPARE(model.indexOf(expected[i]), i);
+    }
+
+    void theDefaultOrderIsTheUsersLanguage()
+    {
+        const QLocale previous;
+        QLocale::setDefault(QLocale(QLocale::Swedish));
+        NameListModel swedish;
+        QLocale::setDefault(previous);
+        swedish.setNames({"Özil", "Zoe", "Olaf"});
+        QCOMPARE(entries(swedish), QStringList({"Olaf", "Zoe", "Özil"}));
+    }
+
+    void largeListsSortLikeTheCollator_data()
+    {
+        QTest::addColumn<QLocale>("locale");
+        for (const QLocale &locale : {QLocale(QLocale::English), QLocale(QLocale::German), QLocale(QLocale::Swedish),
+                                      QLocale(QLocale::Danish), QLocale(QLocale::Czech), QLocale(QLocale::Spanish),
+                                      QLocale(QLocale::Polish), QLocale(QLocale::Lithuanian)})
+            QTest::newRow(qPrintable(locale.name())) << locale;
+    }
+    void largeListsSortLikeTheCollator()
+    {
+        // Long common beginnings make the sort compare whole names; letters
+        // with accents, letters that sort as two and pairs that sort as one
+        // appear everywhere in them.
+        QFETCH(QLocale, locale);
+        const QString letters = "aAbBcChHsSzZéÉèüÜöÖøØåÅæÆßœłŁčČ ,.'-09\u00AD";
         QRandomGenerator random(11);
         QStringList names;
         for (int i = 0; i < 20000; ++i) {
             QString name = random.bounded(2) ? "Smithson, " : "smithson, ";
-            for (int k = random.bounded(6); k > 0; --k)
+            for (int k = random.bounded(7); k > 0; --k)
                 name += letters[random.bounded(int(letters.size()))];
             names << name;
         }
+        QCollator collator(locale);
+        collator.setCaseSensitivity(Qt::CaseInsensitive);
         QStringList expected = names;
-        std::sort(expected.begin(), expected.end(), [](const QString &a, const QString &b) {
-            const int folded = a.toCaseFolded().compare(b.toCaseFolded());
-            return folded != 0 ? folded < 0 : a < b;
+        std::stable_sort(expected.begin(), expected.end(), [&](const QString &a, const QString &b) {
+            const int byCollation = collator.compare(a, b);
+            return byCollation != 0 ? byCollation < 0 : a < b;
         });
-        NameListModel model;
+        NameListModel model(locale);
         model.setNames(names);
         QCOMPARE(entries(model), expected);
-        for (int i = 0; i < 200; ++i) {
+        for (int i = 0; i < 300; ++i) {
             const QString &name = names[random.bounded(int(names.size()))];
             QCOMPARE(model.indexOf(name), int(expected.indexOf(name)));
         }
         QCOMPARE(model.indexOf("Smithson"), -1);
+        QCOMPARE(model.indexOf("Smithson, \u4E00"), -1);
     }
 
     void indexOfFindsTheFirstExactEntry()

@@ -1,6 +1,7 @@
 #include "corvana/records/FieldToolkit.h"
 #include "corvana/records/NameIndex.h"
 #include "corvana/records/NameListModel.h"
+#include "corvana/records/TextCodec.h"
 #include "corvana/records/clsRolodex.h"
 #include "corvana/settings/Settings.h"
 #include "platform/Dialogs.h"
@@ -48,8 +49,7 @@ public:
     }
     void remove(const QString &name)
     {
-        if (name.isEmpty())
-            return;
+        // The empty name is deleted like any other (a contact of spaces).
         const qsizetype i = find(name);
         if (i >= 0)
             records[i] = "*";
@@ -83,6 +83,13 @@ class tst_Rolodex : public QObject {
     using Fixture = RolodexFixture<>;
 
 private slots:
+    void initTestCase()
+    {
+        // The name list sorts as the user's language does; these tests
+        // expect English.
+        QLocale::setDefault(QLocale(QLocale::English));
+    }
+
     void lookUpsActOnTheFirstContactOfAName()
     {
         Fixture f;
@@ -114,13 +121,91 @@ private slots:
         QCOMPARE(f.rolodex.TotalRecords(), qsizetype(0));
         f.rolodex.AddNewAddress("\tno name");
         QCOMPARE(f.rolodex.UpdateAddress("", "Ann\tx"), qint16(0));
-        f.rolodex.DeleteAddress("");
         QCOMPARE(f.rolodex.TotalRecords(), qsizetype(1));
         QCOMPARE(f.rolodex.GlobalSearch(""), QString("\t"));
 
         // An unknown name appends the new record at the end.
         QCOMPARE(f.rolodex.UpdateAddress("Zed", "Zed\tnew"), qint16(0));
         QCOMPARE(f.rolodex.GlobalSearch(""), QString("\tZed\t"));
+    }
+
+    void aContactWithoutANameCanBeDeleted()
+    {
+        // A file can hold a contact whose name is only spaces; it is listed
+        // as an empty entry, and deleting that entry removes it.
+        Fixture f;
+        const QString path = f.home.filePath("blank.crv");
+        QVERIFY(writeBytes(path, "   \tMain Street 1\r\nAnn\ta\r\n\tSecond blank\r\n"));
+        QVERIFY(f.rolodex.GetFile(path));
+        QCOMPARE(f.names.count(), 3);
+        QCOMPARE(f.names.entry(0), QString());
+        QCOMPARE(f.names.entry(1), QString());
+
+        f.rolodex.DeleteAddress("");
+        QCOMPARE(f.rolodex.GetAddress(""), QString("\tSecond blank"));
+        f.rolodex.DeleteAddress("");
+        QCOMPARE(f.rolodex.GetAddress(""), QString());
+        f.rolodex.FillListBox(f.names, QString());
+        QCOMPARE(f.names.count(), 1);
+        QCOMPARE(f.names.entry(0), QString("Ann"));
+        QVERIFY(f.rolodex.SaveFile(path));
+        QCOMPARE(readBytes(path), QByteArray("Ann\ta\r\n"));
+    }
+
+    void aNameOfOnlySpacesIsNeverStored()
+    {
+        Fixture f;
+        QVERIFY(clsRolodex::IsBlankName(""));
+        QVERIFY(clsRolodex::IsBlankName("   "));
+        QVERIFY(!clsRolodex::IsBlankName(" a "));
+        // Writing back a panel whose name is only spaces stores nothing,
+        // as with an empty name, however often it happens.
+        QCOMPARE(f.rolodex.UpdateAddress("   ", "   \tMain Street 1"), qint16(0));
+        QCOMPARE(f.rolodex.UpdateAddress("   ", "   \tMain Street 1"), qint16(0));
+        QCOMPARE(f.rolodex.TotalRecords(), qsizetype(0));
+    }
+
+    void longFieldsComeBackWhole_data()
+    {
+        QTest::addColumn<bool>("utf8");
+        QTest::newRow("Windows-1252") << false;
+        QTest::newRow("UTF-8") << true;
+    }
+    void longFieldsComeBackWhole()
+    {
+        // Fields far longer than a 16-bit count or a text box can hold pass
+        // through loading, an edit of another field and saving unchanged.
+        QFETCH(bool, utf8);
+        Fixture f;
+        QString longField;
+        for (int i = 0; longField.size() < 100000; ++i)
+            longField += QStringLiteral("Straße %1 é, ").arg(i);
+        longField.truncate(99999);
+        longField += QLatin1Char('.'); // fields are read without spaces at their ends
+        auto encoded = [&](const QString &text) {
+            QByteArray bytes;
+            if (utf8)
+                bytes = text.toUtf8();
+            else if (!appendWindows1252(text, bytes))
+                bytes = "does not fit";
+            return bytes;
+        };
+        const QString before = "Ann\t" + longField + "\t\t\t\t555\t\t\t\t\t\t\t\t" + longField;
+        const QString after = "Ann\t" + longField + "\t\t\t\t556\t\t\t\t\t\t\t\t" + longField;
+        const QString path = f.home.filePath("long.crv");
+        QVERIFY(writeBytes(path, encoded(before + "\r\nBob\tb\r\n")));
+
+        QVERIFY(f.rolodex.GetFile(path));
+        const QString record = f.rolodex.GetAddress("Ann");
+        QCOMPARE(record, before);
+        QCOMPARE(clsCorvana(record).AddressLine1(), longField);
+        QCOMPARE(clsCorvana(record).Comment(), longField);
+        QCOMPARE(DelimiterFieldCount(record, TAB), qint64(14));
+        f.rolodex.UpdateAddress("Ann", ReplaceDelimiter(record, TAB, FieldTelephone, "556"));
+        QCOMPARE(f.rolodex.GetAddress("Ann"), after);
+        QVERIFY(f.rolodex.SaveFile(path));
+        QCOMPARE(readBytes(path), encoded(after + "\r\nBob\tb\r\n"));
+        QVERIFY(f.boxes.boxes.isEmpty());
     }
 
     void renamesAndDeletionsKeepCollectionOrder()
@@ -320,6 +405,18 @@ private slots:
         QCOMPARE(f.names.currentIndex(), 0);
         QCOMPARE(f.names.entry(0), QString("Name 000"));
         QVERIFY(f.boxes.boxes.isEmpty());
+    }
+
+    void theFileOpensOnTheAlphabeticallyFirstName()
+    {
+        Fixture f;
+        const QString path = f.home.filePath("accents.crv");
+        QVERIFY(writeBytes(path, QStringLiteral("Zoe\tz\r\nÖzil\to\r\nÉmile\te\r\nZack\tz\r\n").toUtf8()));
+        QVERIFY(f.rolodex.GetFile(path));
+        QCOMPARE(f.names.entry(0), QString("Émile"));
+        QCOMPARE(f.names.selectedIndexes(), QList<int>({0}));
+        QCOMPARE(f.names.currentIndex(), 0);
+        QCOMPARE(f.names.entry(1), QString("Özil"));
     }
 
     void getFileAddsToWhatIsThere()

@@ -2,14 +2,15 @@
 #include "corvana/records/RolodexFile.h"
 #include "corvana/records/clsRolodex.h"
 #include "platform/Dialogs.h"
+#include "corvana/settings/Settings.h"
 #include "corvana/support/core_fixtures.h"
+#include "corvana/support/small_file_system.h"
 
 #include <QDir>
 #include <QRandomGenerator>
 #include <QtTest>
 
-#include <csignal>
-#include <sys/resource.h>
+#include <cerrno>
 
 namespace {
 
@@ -191,6 +192,58 @@ private slots:
         QVERIFY(f.boxes.boxes.isEmpty());
     }
 
+    void onlyTextLooksLikeARolodexFile_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<bool>("text");
+        QTest::newRow("a program") << readBytes("/bin/true") << false;
+        QTest::newRow("Windows-1252 rolodex") << QByteArray("M\xFCller\tStra\xDF" "e 5\t\x80 5\r\nZo\xEB\tx\r\n") << true;
+        QTest::newRow("UTF-8 rolodex") << QByteArray("\xEF\xBB\xBFZo\xC3\xAB\tx\r\nBob\n") << true;
+        QTest::newRow("empty file") << QByteArray() << true;
+        QTest::newRow("NUL at the end of the first block") << QByteArray(4095, 'a') + '\0' << false;
+        QTest::newRow("NUL after the first block") << QByteArray(4096, 'a') + '\0' << true;
+        QTest::newRow("mostly control characters") << QByteArray(60, '\x01') + QByteArray("Ann\tBerlin\r\n") << false;
+        QTest::newRow("some control characters") << QByteArray("Ann\x0C\x1B\tBerlin\r\n") << true;
+    }
+    void onlyTextLooksLikeARolodexFile()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(bool, text);
+        QVERIFY(!bytes.isEmpty() || QTest::currentDataTag() == QByteArray("empty file"));
+        QCOMPARE(LooksLikeText(bytes.left(TextCheckSize)), text);
+        Fixture f;
+        QCOMPARE(FileLooksLikeText(f.file("x.crv", bytes)), text);
+    }
+
+    void aFileThatIsNotTextIsLoadedOnlyWhenTheUserSaysSo()
+    {
+        Fixture f;
+        const QByteArray program = readBytes("/bin/true");
+        QVERIFY(program.startsWith("\x7F" "ELF"));
+        const QString path = f.file("x.crv", program);
+
+        f.boxes.answers.enqueue(platform::MessageAnswer::No);
+        QVERIFY(!clsRolodex::ConfirmLoad(path));
+        QCOMPARE(f.boxes.boxes.size(), 1);
+        const RecordingDialogs::Box box = f.boxes.boxes[0];
+        QCOMPARE(box.text, NotTextQuestion(path));
+        QVERIFY(box.text.contains(path));
+        QVERIFY(box.text.contains("does not look like a rolodex file"));
+        QCOMPARE(box.buttons, platform::MessageButtons::YesNo);
+        QCOMPARE(box.icon, platform::MessageIcon::Question);
+        QCOMPARE(readBytes(path), program);
+
+        f.boxes.answers.enqueue(platform::MessageAnswer::Yes);
+        QVERIFY(clsRolodex::ConfirmLoad(path));
+        QCOMPARE(f.boxes.boxes.size(), 2);
+
+        // Text, and files that cannot be read (loading says why), go ahead
+        // without a question.
+        QVERIFY(clsRolodex::ConfirmLoad(f.file("text.crv", "M\xFCller\tx\r\n")));
+        QVERIFY(clsRolodex::ConfirmLoad(f.home.filePath("missing.crv")));
+        QCOMPARE(f.boxes.boxes.size(), 2);
+    }
+
     void aTenMegabyteLineLoads()
     {
         Fixture f;
@@ -244,35 +297,96 @@ private slots:
         QCOMPARE(f.names.count(), 0);
     }
 
-    void aFailedSaveLeavesThePreviousFileWhole()
+    void aFailedSaveShowsWhyAndLeavesThePreviousFileWhole_data()
     {
+        QTest::addColumn<QString>("limit");
+        QTest::addColumn<int>("contacts");
+        QTest::addColumn<bool>("fullBeforeSaving");
+        // A large collection fails in the middle of writing; a small one
+        // whose few bytes a write still takes fails when they go to the disk.
+        QTest::newRow("file size limit, large collection") << "file size" << 20000 << false;
+        QTest::newRow("file size limit, small collection") << "file size" << 3 << false;
+        QTest::newRow("file system runs full while saving") << "full disk" << 20000 << false;
+        QTest::newRow("file system full before saving") << "full disk" << 3 << true;
+    }
+    void aFailedSaveShowsWhyAndLeavesThePreviousFileWhole()
+    {
+        QFETCH(QString, limit);
+        QFETCH(int, contacts);
+        QFETCH(bool, fullBeforeSaving);
         Fixture f;
+        SmallFileSystem disk(64 * 1024);
+        QString folder = f.home.path();
+        QString reason = qt_error_string(EFBIG);
+        if (limit == "full disk") {
+            if (!disk.isMounted())
+                QSKIP(qPrintable(disk.reason()));
+            folder = disk.path();
+            reason = qt_error_string(ENOSPC);
+        }
         const QByteArray previous = "Old\tcontact\r\n";
-        const QString path = f.file("friends.crv", previous);
-        for (int i = 0; i < 20000; ++i)
+        const QString path = folder + "/friends.crv";
+        QVERIFY(writeBytes(path, previous));
+        QStringList filesBefore = {"friends.crv"};
+        if (fullBeforeSaving) {
+            QVERIFY(disk.fill());
+            filesBefore.prepend("filler");
+        }
+        for (int i = 0; i < contacts; ++i)
             f.rolodex.AddNewAddress(QStringLiteral("Name %1\tA long enough address line for the file to grow").arg(i));
 
-        // The file system refuses to let any file grow beyond 64 KB, so the
-        // save fails in the middle of writing.
-        rlimit saved{};
-        QCOMPARE(getrlimit(RLIMIT_FSIZE, &saved), 0);
-        rlimit small = saved;
-        small.rlim_cur = 64 * 1024;
-        const auto previousHandler = std::signal(SIGXFSZ, SIG_IGN);
-        QCOMPARE(setrlimit(RLIMIT_FSIZE, &small), 0);
-        const bool written = f.rolodex.SaveFile(path);
-        setrlimit(RLIMIT_FSIZE, &saved);
-        std::signal(SIGXFSZ, previousHandler);
+        bool written = false;
+        if (limit == "file size") {
+            const FileSizeLimit small(contacts > 100 ? 64 * 1024 : 16);
+            QVERIFY(small.isActive());
+            written = f.rolodex.SaveFile(path);
+        } else {
+            written = f.rolodex.SaveFile(path);
+        }
 
         QVERIFY(!written);
         QCOMPARE(f.boxes.boxes.size(), 1);
-        QVERIFY2(f.boxes.boxes[0].text.endsWith("- Error with saving file " + path), qPrintable(f.boxes.boxes[0].text));
+        QCOMPARE(f.boxes.boxes[0].text, reason + "- Error with saving file " + path);
+        QCOMPARE(f.boxes.boxes[0].title, QString("Error"));
         QCOMPARE(readBytes(path), previous);
-        QCOMPARE(QDir(f.home.path()).entryList(QDir::Files), QStringList({"friends.crv"}));
-        QCOMPARE(f.rolodex.TotalRecords(), qsizetype(20000));
+        QCOMPARE(QDir(folder).entryList(QDir::Files | QDir::Hidden, QDir::Name), filesBefore);
+        QCOMPARE(f.rolodex.TotalRecords(), qsizetype(contacts));
+        QCOMPARE(GetLastFile(), QString());
 
+        // Once there is room again, the same collection is saved whole.
+        QFile::remove(folder + "/filler");
+        if (limit == "full disk" && contacts > 100)
+            return; // more than the small file system holds
         QVERIFY(f.rolodex.SaveFile(path));
-        QCOMPARE(splitLines(readBytes(path)).size(), 20000);
+        QCOMPARE(splitLines(readBytes(path)).size(), contacts);
+    }
+
+    void aFolderInTheWayFailsAtTheRename()
+    {
+        // The new contents are complete before a folder of the file's name
+        // stops them from taking its place.
+        Fixture f;
+        const QString path = f.home.filePath("friends.crv");
+        QVERIFY(QDir().mkpath(path + "/kept"));
+        f.rolodex.AddNewAddress("Ann\ta");
+
+        QVERIFY(!f.rolodex.SaveFile(path));
+        QCOMPARE(f.boxes.boxes.size(), 1);
+        QCOMPARE(f.boxes.boxes[0].text, qt_error_string(EISDIR) + "- Error with saving file " + path);
+        QVERIFY(QFileInfo(path + "/kept").isDir());
+        QCOMPARE(QDir(f.home.path()).entryList(QDir::Files | QDir::Hidden), QStringList());
+    }
+
+    void savingKeepsTheFilesPermissions()
+    {
+        Fixture f;
+        const QString path = f.file("friends.crv", "Old\r\n");
+        const auto permissions = QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup;
+        QVERIFY(QFile::setPermissions(path, permissions));
+        f.rolodex.AddNewAddress("Ann\ta");
+        QVERIFY(f.rolodex.SaveFile(path));
+        QCOMPARE(readBytes(path), QByteArray("Ann\ta\r\n"));
+        QCOMPARE(QFile::permissions(path) & ~(QFileDevice::ReadUser | QFileDevice::WriteUser), permissions);
     }
 };
 

@@ -1,9 +1,12 @@
 #include "corvana/settings/Settings.h"
 #include "platform/Dialogs.h"
 #include "corvana/support/core_fixtures.h"
+#include "corvana/support/small_file_system.h"
 
 #include <QDir>
 #include <QtTest>
+
+#include <cerrno>
 
 using platform::MessageIcon;
 using platform::RecordingDialogs;
@@ -249,8 +252,13 @@ private slots:
         programSettings().DefaultSize = "8";
         SaveFontSettings();
         QCOMPARE(f.boxes.boxes.size(), 2);
-        QCOMPARE(f.boxes.boxes[0].text, QString("Could not write profile Font DefaultFont Arial"));
-        QCOMPARE(f.boxes.boxes[1].text, QString("Could not write profile Font DefaultSize 8"));
+        // The system's description of the failure comes first.
+        const QString reason = f.boxes.boxes[0].text.section("- ", 0, 0);
+        QVERIFY2(!reason.isEmpty() && reason != "Unknown error", qPrintable(f.boxes.boxes[0].text));
+        if (kind == "under a file")
+            QCOMPARE(reason, qt_error_string(ENOTDIR));
+        QCOMPARE(f.boxes.boxes[0].text, reason + "- Could not write profile Font DefaultFont Arial");
+        QCOMPARE(f.boxes.boxes[1].text, reason + "- Could not write profile Font DefaultSize 8");
         for (const auto &box : f.boxes.boxes) {
             QCOMPARE(box.title, QString("Error"));
             QCOMPARE(box.icon, MessageIcon::Critical);
@@ -262,6 +270,47 @@ private slots:
         QCOMPARE(ReadIniString("Modem", "Port"), QString());
         if (kind == "folder")
             QVERIFY(QFileInfo(f.ini()).isDir());
+    }
+
+    void aFullDiskKeepsTheSettingsFileWhole_data()
+    {
+        QTest::addColumn<QString>("limit");
+        QTest::newRow("file size limit") << "file size";
+        QTest::newRow("full file system") << "full disk";
+    }
+    void aFullDiskKeepsTheSettingsFileWhole()
+    {
+        QFETCH(QString, limit);
+        Fixture f;
+        SmallFileSystem disk(64 * 1024);
+        QString reason = qt_error_string(EFBIG);
+        if (limit == "full disk") {
+            if (!disk.isMounted())
+                QSKIP(qPrintable(disk.reason()));
+            qputenv("CORVANA_HOME", QFile::encodeName(disk.path()));
+            reason = qt_error_string(ENOSPC);
+        }
+        const QByteArray before = "[Font]\r\nDefaultFont=Arial\r\n[LastFile]\r\nFile=/data/old.crv\r\n";
+        QVERIFY(writeBytes(SettingsFilePath(), before));
+
+        bool written = true;
+        if (limit == "full disk") {
+            QVERIFY(disk.fill());
+            written = WriteIniString("LastFile", "File", "/data/new.crv");
+        } else {
+            const FileSizeLimit small(16);
+            QVERIFY(small.isActive());
+            written = WriteIniString("LastFile", "File", "/data/new.crv");
+        }
+        QVERIFY(!written);
+        QCOMPARE(f.boxes.boxes.size(), 1);
+        QCOMPARE(f.boxes.boxes[0].text, reason + "- Could not write profile LastFile File /data/new.crv");
+        QCOMPARE(readBytes(SettingsFilePath()), before);
+        QStringList files = {"Corvana.ini"};
+        if (limit == "full disk")
+            files.append("filler");
+        QCOMPARE(QDir(QFileInfo(SettingsFilePath()).path()).entryList(QDir::Files | QDir::Hidden, QDir::Name), files);
+        QCOMPARE(GetLastFile(), QString("/data/old.crv"));
     }
 };
 
