@@ -1,6 +1,7 @@
 #include "platform/Dialogs.h"
 #include "platform/printing/PdfFile.h"
 #include "platform/printing/PdfPrinter.h"
+#include "platform/printing/PrintRuns.h"
 #include "platform/printing/RecordingPrinter.h"
 #include "platform/printing/SystemPrinter.h"
 #include "support/PdfText.h"
@@ -122,6 +123,26 @@ private slots:
         QCOMPARE(printer.jobs().size(), 1);
         QVERIFY(printer.recording()->finished);
         QVERIFY(!printer.recording()->outputKept);
+    }
+
+    void recordedRunsOutliveTheirPrinters()
+    {
+        PrintRuns *before = &printRuns();
+        {
+            RecordingPrintRuns runs;
+            QCOMPARE(&printRuns(), static_cast<PrintRuns *>(&runs));
+            runs.prepareNext = [](RecordingPrinter &printer) { printer.failAtJobStart(1, "No printer"); };
+            printRuns().startRun(testRunSettings())->printLine("refused");
+            printRuns().startRun(testRunSettings())->printLine("kept");
+
+            QCOMPARE(runs.runs.size(), 2);
+            QCOMPARE(runs.settings[1].documentName, QString("Corvana"));
+            QVERIFY(!runs.runs[0]->jobOpen);
+            // A printer destroyed without finishing its run sends nothing.
+            QVERIFY(runs.runs[1]->jobs.isEmpty());
+            QCOMPARE(runs.runs[1]->openJob.lines().constFirst().text, QString("kept"));
+        }
+        QCOMPARE(&printRuns(), before);
     }
 
     void pdfPagesAreLetterWithTextWhereTheTwipsSay()
