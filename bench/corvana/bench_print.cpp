@@ -19,6 +19,7 @@
 #include <QTemporaryDir>
 #include <algorithm>
 #include <cstdio>
+#include <ctime>
 
 namespace {
 
@@ -64,6 +65,15 @@ qint64 residentKb()
 double ms(const QElapsedTimer &timer)
 {
     return double(timer.nsecsElapsed()) / 1e6;
+}
+
+// Processor time of this process: on a machine busy with other work it
+// tells what the wall-clock time would be without them.
+double cpuMs()
+{
+    timespec now{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    return now.tv_sec * 1e3 + now.tv_nsec / 1e6;
 }
 
 // Resident memory at every page after the first tenth of the run: a run
@@ -122,6 +132,7 @@ void runToPdf(const char *what, const QString &path, double aimSeconds, qint64 e
     MemoryWatch memory;
     memory.expectedPages = expectedPages;
     timer.start();
+    const double cpuStart = cpuMs();
     {
         const std::unique_ptr<platform::Printer> printer = platform::printRuns().startRun(CorvanaPrintRunSettings());
         print(*printer, memory.hook());
@@ -129,6 +140,7 @@ void runToPdf(const char *what, const QString &path, double aimSeconds, qint64 e
             std::printf("  FAILED: %s\n", qPrintable(printer->failureDescription()));
     }
     const double total = ms(timer);
+    const double cpu = cpuMs() - cpuStart;
     qunsetenv("CORVANA_PRINT_PDF");
 
     const qint64 pages = counting.jobsEnded();
@@ -136,6 +148,8 @@ void runToPdf(const char *what, const QString &path, double aimSeconds, qint64 e
     std::printf("  baseline: the layout on a counting printer          %9.1f ms\n", baseline);
     std::printf("  to PDF                                              %9.1f ms  (aim < %.0f s)  %.2f ms per page\n",
                 total, aimSeconds, total / double(std::max<qint64>(pages, 1)));
+    std::printf("  processor time of the PDF run                       %9.1f ms  %.2f ms per page\n", cpu,
+                cpu / double(std::max<qint64>(pages, 1)));
     std::printf("  PDF file: %.1f MB, %.1f KB per page\n", QFileInfo(path).size() / (1024.0 * 1024.0),
                 QFileInfo(path).size() / 1024.0 / double(std::max<qint64>(pages, 1)));
     memory.report();
