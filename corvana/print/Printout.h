@@ -1,0 +1,28 @@
+#pragma once
+
+#include "platform/printing/PrintRunSettings.h"
+
+class NameList;
+class clsRolodex;
+
+namespace platform {
+class Printer;
+}
+
+// The contacts a printout walks: the entries of the main window's name list
+// in the list's (sorted) order, all of them or only the selected ones, each
+// fetched from the collection by its name.
+struct PrintScope {
+    const clsRolodex &rolodex;
+    const NameList &names;
+    bool selectedOnly = false;
+};
+
+// How Corvana's print runs are started: the job name, the PDF file proposed
+// when there is no printer, and CORVANA_PRINT_PDF.
+platform::PrintRunSettings CorvanaPrintRunSettings();
+
+// Ends a printout's run and, when it failed, shows the failure's
+// description in a critical box titled `errorTitle`. A run that the user
+// cancelled ends without a box.
+void FinishPrintout(platform::Printer &printer, const QString &errorTitle);

@@ -1,0 +1,158 @@
+#include "corvana/print/Tabular.h"
+
+#include "corvana/records/FieldToolkit.h"
+#include "corvana/records/NameList.h"
+#include "corvana/records/clsCorvana.h"
+#include "corvana/records/clsRolodex.h"
+#include "corvana/settings/Settings.h"
+#include "platform/Dialogs.h"
+#include "platform/MousePointer.h"
+
+#include <algorithm>
+
+namespace {
+
+constexpr int FontSize = 10;
+constexpr qint32 LinePitch = 250;
+constexpr int LinesPerPage = 40;
+constexpr qint32 PageTop = 100;
+constexpr qint32 FooterX = 100;
+constexpr qint32 FooterY = 11000;
+// The title is centred on this x, taking 100 twips per character each side.
+constexpr qint32 TitleCentre = 9000;
+
+constexpr qint32 NameX = 100;
+constexpr qint32 AddressX = 4000;
+constexpr qint32 TelephoneX = 7000;
+constexpr qint32 TelefaxX = 9000;
+constexpr qint32 HomeTelephoneX = 11000;
+constexpr qint32 ModemX = 13000;
+
+const QString TitleSection = QStringLiteral("Report");
+const QString TitleKey = QStringLiteral("Title");
+
+} // namespace
+
+TabularPrintout::TabularPrintout(platform::Printer &printer, const PrintScope &scope, TabularHeadings headings,
+                                 platform::PrintProgress progress)
+    : m_printer(printer)
+    , m_scope(scope)
+    , m_headings(std::move(headings))
+    , m_progress(std::move(progress))
+    , m_fontName(programSettings().DefaultFont)
+{
+}
+
+void TabularPrintout::PrintRow(qint32 x, qint32 y, const QString &text, qint16 iBold)
+{
+    if (m_cancelled)
+        return;
+    m_printer.moveTo(x, y);
+    m_printer.setFontSize(FontSize);
+    m_printer.setFontBold(iBold != 0);
+    m_printer.setFontName(m_fontName);
+    m_printer.printLine(text);
+}
+
+QString TabularPrintout::askForTitle()
+{
+    platform::mousePointer().setDefault();
+    const QString remembered = ReadIniString(TitleSection, TitleKey);
+    // The line breaks put the words just above the input line.
+    const QString title = platform::dialogs()
+                              .inputBox(QStringLiteral("\r\r\r\r\r\rReport title:"), QStringLiteral("Title"), remembered)
+                              .value_or(QString());
+    WriteIniString(TitleSection, TitleKey, title);
+    platform::mousePointer().setHourglass();
+    return title;
+}
+
+void TabularPrintout::Tabular()
+{
+    m_title = askForTitle();
+
+    m_printer.setOrientation(platform::PrinterOrientation::Landscape);
+    m_pageNumber = 1;
+    PrintRow(0, 0, QString(), 0); // opens the document
+    m_y = PageTop;
+    printPageHeader();
+
+    const int entries = m_scope.names.count();
+    for (int j = 0; j < entries && !stopped(); ++j) {
+        m_entriesDone = j + 1; // counts as done from its first row
+        if (m_scope.selectedOnly && !m_scope.names.isSelected(j))
+            continue;
+        printContact(m_scope.rolodex.GetAddress(m_scope.names.entry(j)));
+    }
+    m_entriesDone = entries;
+    printFooter();
+    m_printer.endDoc();
+    FinishPrintout(m_printer, QStringLiteral("Print Error"));
+}
+
+void TabularPrintout::printContact(const QString &record)
+{
+    PrintRow(NameX, m_y, Delimiter(record, TAB, FieldName), 0);
+    PrintRow(AddressX, m_y, Delimiter(record, TAB, FieldAddressLine1), 0);
+    PrintRow(TelephoneX, m_y, Delimiter(record, TAB, FieldTelephone), 0);
+    PrintRow(TelefaxX, m_y, Delimiter(record, TAB, FieldTelefax), 0);
+    PrintRow(HomeTelephoneX, m_y, Delimiter(record, TAB, FieldHomeTelephone), 0);
+    PrintRow(ModemX, m_y, Delimiter(record, TAB, FieldModem), 0);
+    advanceLine();
+    for (qint16 field : {FieldAddressLine2, FieldAddressLine3, FieldAddressLine4}) {
+        const QString line = Delimiter(record, TAB, field);
+        if (line.isEmpty())
+            continue;
+        PrintRow(AddressX, m_y, line, 0);
+        advanceLine();
+    }
+}
+
+void TabularPrintout::advanceLine()
+{
+    m_y += LinePitch;
+    ++m_lineCounter;
+    if (m_lineCounter >= LinesPerPage)
+        startNewPage();
+}
+
+void TabularPrintout::startNewPage()
+{
+    printFooter();
+    ++m_pageNumber;
+    m_lineCounter = 0;
+    m_y = PageTop;
+    m_printer.endDoc();
+    if (m_progress && !m_printer.isStopped() && !m_progress(m_entriesDone, m_scope.names.count())) {
+        m_cancelled = true; // the pages sent so far stay sent
+        return;
+    }
+    m_printer.setOrientation(platform::PrinterOrientation::Landscape);
+    PrintRow(0, 0, QString(), 0);
+    printPageHeader();
+}
+
+void TabularPrintout::printPageHeader()
+{
+    // A title too long to centre starts at the left edge instead of off
+    // the paper.
+    const qint32 titleX = std::max<qint32>(0, TitleCentre - 100 * qint32(m_title.size()));
+    PrintRow(titleX, m_y, m_title.toUpper(), 1);
+    advanceLine();
+    advanceLine();
+    PrintRow(NameX, m_y, QStringLiteral("Name"), 1);
+    PrintRow(AddressX, m_y, QStringLiteral("Address"), 1);
+    PrintRow(TelephoneX, m_y, m_headings.telephone, 1);
+    PrintRow(TelefaxX, m_y, m_headings.telefax, 1);
+    PrintRow(HomeTelephoneX, m_y, m_headings.homeTelephone, 1);
+    PrintRow(ModemX, m_y, m_headings.modem, 1);
+    advanceLine();
+    advanceLine();
+}
+
+void TabularPrintout::printFooter()
+{
+    // "Page", a space, and the number as the classic number-to-text
+    // conversion writes it, with a space in front.
+    PrintRow(FooterX, FooterY, QStringLiteral("Page  ") + QString::number(m_pageNumber), 0);
+}

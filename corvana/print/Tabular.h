@@ -1,0 +1,54 @@
+#pragma once
+
+#include "corvana/print/Printout.h"
+#include "platform/printing/Printer.h"
+
+#include <QString>
+
+// The headings of the four telephone columns: the captions of the main
+// window's telephone labels as the user currently sees them.
+struct TabularHeadings {
+    QString telephone = QStringLiteral("Telephone");
+    QString telefax = QStringLiteral("Telefax");
+    QString homeTelephone = QStringLiteral("Home Phone");
+    QString modem = QStringLiteral("Modem");
+};
+
+// The contacts of the scope as a titled table in landscape: name, first
+// address line and the four numbers in a row, the further address lines
+// below it, 36 lines to a page, each page a print job of its own with its
+// number at the foot.
+class TabularPrintout {
+public:
+    TabularPrintout(platform::Printer &printer, const PrintScope &scope, TabularHeadings headings,
+                    platform::PrintProgress progress = {});
+
+    // Asks for the title (proposing the one used last and remembering the
+    // answer), prints the whole run and ends it; a failure is reported in
+    // the "Print Error" box.
+    void Tabular();
+    // One line of text at (x, y) in the listing's font.
+    void PrintRow(qint32 x, qint32 y, const QString &text, qint16 iBold);
+
+private:
+    QString askForTitle();
+    void printContact(const QString &record);
+    void advanceLine();
+    void startNewPage();
+    void printPageHeader();
+    void printFooter();
+    bool stopped() const { return m_cancelled || m_printer.isStopped(); }
+
+    platform::Printer &m_printer;
+    PrintScope m_scope;
+    TabularHeadings m_headings;
+    platform::PrintProgress m_progress;
+    QString m_fontName;
+
+    QString m_title;
+    int m_pageNumber = 1;
+    int m_lineCounter = 0;
+    qint32 m_y = 0;
+    qint64 m_entriesDone = 0;
+    bool m_cancelled = false;
+};

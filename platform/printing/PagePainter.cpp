@@ -1,0 +1,71 @@
+#include "platform/printing/PagePainter.h"
+
+#include "platform/printing/Printer.h"
+
+#include <QPaintDevice>
+#include <QPen>
+#include <cmath>
+
+namespace platform {
+
+namespace {
+constexpr double TwipsPerInch = 1440;
+// The width of drawn lines: one dot of a common 600 dpi printer.
+constexpr double LineWidthTwips = TwipsPerInch / 600;
+} // namespace
+
+bool PagePainter::begin(QPaintDevice *device)
+{
+    m_device = device;
+    m_deviceUnitsPerTwip = device->logicalDpiX() / TwipsPerInch;
+    m_metrics.reset();
+    if (!m_painter.begin(device))
+        return false;
+    QPen pen(Qt::black);
+    pen.setWidthF(LineWidthTwips * m_deviceUnitsPerTwip);
+    m_painter.setPen(pen);
+    m_painter.setBrush(Qt::NoBrush);
+    return true;
+}
+
+bool PagePainter::end()
+{
+    m_metrics.reset();
+    return !m_painter.isActive() || m_painter.end();
+}
+
+void PagePainter::useFontOf(const Printer &state)
+{
+    const FontKey key{state.fontName(), state.fontSize(), state.fontBold(), state.fontItalic()};
+    if (m_metrics && key == m_fontKey)
+        return;
+    QFont font(key.name);
+    // A name the system lacks falls back to a font that is there: the
+    // printout never stops over a font.
+    font.setStyleHint(QFont::SansSerif);
+    font.setPointSizeF(key.size > 0 ? key.size : 10);
+    font.setBold(key.bold);
+    font.setItalic(key.italic);
+    m_painter.setFont(font);
+    m_metrics.emplace(font, m_device);
+    m_fontKey = key;
+}
+
+qint32 PagePainter::drawTextLine(const Printer &state, const QString &text)
+{
+    useFontOf(state);
+    if (!text.isEmpty()) {
+        const QPointF baseline(toDevice(state.currentX()), toDevice(state.currentY()) + m_metrics->ascent());
+        m_painter.drawText(baseline, text);
+    }
+    return qint32(std::lround(m_metrics->lineSpacing() / m_deviceUnitsPerTwip));
+}
+
+void PagePainter::drawRectangleOutline(qint32 x1, qint32 y1, qint32 x2, qint32 y2)
+{
+    const QPointF corner1(toDevice(x1), toDevice(y1));
+    const QPointF corner2(toDevice(x2), toDevice(y2));
+    m_painter.drawRect(QRectF(corner1, corner2).normalized());
+}
+
+} // namespace platform
