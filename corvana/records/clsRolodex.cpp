@@ -261,7 +261,7 @@ bool clsRolodex::GetFile(const QString &sFile)
 
 bool clsRolodex::IsBlankName(const QString &sName)
 {
-    return trimSpaces(sName).isEmpty();
+    return platform::trimSpaces(sName).isEmpty();
 }
 
 bool clsRolodex::ConfirmLoad(const QString &sFile)
