@@ -2,7 +2,7 @@
 // rolodex: opening the file until the list is shown and the first contact
 // displayed, the write-back when the mouse moves over the name list, adding
 // and deleting a contact. Runs the real window (offscreen by default).
-#include "corvana/mainwindow/FormControls.h"
+#include "corvana/mainwindow/CorvanaControls.h"
 #include "corvana/mainwindow/ProgramState.h"
 #include "corvana/mainwindow/frmMain.h"
 #include "corvana/records/NameListModel.h"
@@ -125,6 +125,7 @@ int main(int argc, char *argv[])
     // Opening: the start-up timer's action 5, until the list is painted and
     // the first contact is on screen.
     frmMain window(path);
+    window.Start();
     QTimer *timer = window.findChild<QTimer *>(QStringLiteral("Timer1"));
     timer->stop();
     QListView *list = window.findChild<QListView *>(QStringLiteral("lstName"));

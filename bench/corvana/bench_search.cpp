@@ -77,6 +77,7 @@ int main(int argc, char *argv[])
         qFatal("cannot write %s", qPrintable(path));
 
     frmMain window(path);
+    window.Start();
     QTimer *timer = window.findChild<QTimer *>(QStringLiteral("Timer1"));
     while (timer->isActive() || window.nameList()->count() == 0)
         QCoreApplication::processEvents();

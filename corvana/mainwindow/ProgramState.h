@@ -1,7 +1,6 @@
 #pragma once
 
 #include <QString>
-#include <functional>
 
 // Values that live for the whole run of Corvana, shared by the main window,
 // the launcher and the windows that hand work back to the main window.
@@ -30,10 +29,3 @@ enum LauncherActions : qint16 {
     ActionPreferences = 4,
     ActionOpenCurrentFile = 5,
 };
-
-// Ends the program at once: nothing is saved and no window is asked. The
-// program installs the handler that really ends the process; until then a
-// request is only counted, so the windows can be driven in tests.
-void EndProgram();
-void setEndProgramHandler(std::function<void()> handler);
-int endProgramRequests();

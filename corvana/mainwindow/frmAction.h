@@ -1,12 +1,14 @@
 #pragma once
 
-#include <QDialog>
+#include "platform/WindowBuilder.h"
 
-class FormBuilder;
+#include <QDialog>
+#include <span>
 
 // The launcher: asks what to do when no rolodex file is open. Each choice
-// sets LauncherAction and closes it; "E&xit Program" and Esc end the
-// program. It has no close box and can be left in no other way.
+// sets LauncherAction and closes it; "E&xit Program" and Esc close it with
+// the request to end the program, which the main window carries out. It
+// has no close box and can be left in no other way.
 class frmAction : public QDialog {
     Q_OBJECT
 public:
@@ -17,6 +19,10 @@ public:
     // True once the launcher asked for the end of the program.
     bool programEnded() const { return m_programEnded; }
 
+    // The inner size of the design, in twips.
+    static constexpr int DesignWidth = 6780;
+    static constexpr int DesignHeight = 1845;
+
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
@@ -24,11 +30,13 @@ protected:
     void reject() override;
 
 private:
+    static std::span<const platform::ControlRow> controlTable(); // frmActionControls.cpp
+
     void Form_Load();
     void chooseAction(qint16 action);
     void Stat_Click();
 
-    FormBuilder *m_form;
+    platform::WindowBuilder m_controls;
     bool m_leaving = false;
     bool m_programEnded = false;
 };

@@ -1,7 +1,7 @@
 #include "corvana/mainwindow/frmMain.h"
 
-#include "corvana/mainwindow/FormBuilder.h"
-#include "corvana/mainwindow/FormControls.h"
+#include "corvana/mainwindow/ContactPanel.h"
+#include "corvana/mainwindow/CorvanaControls.h"
 #include "corvana/mainwindow/ProgramState.h"
 #include "corvana/mainwindow/frmAction.h"
 #include "corvana/mainwindow/frmSearch.h"
@@ -20,7 +20,6 @@
 
 #include <QAction>
 #include <QCloseEvent>
-#include <QCoreApplication>
 #include <QFileInfo>
 #include <QGroupBox>
 #include <QKeyEvent>
@@ -31,75 +30,10 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPushButton>
-#include <QStyle>
 #include <QTimer>
 #include <QToolBar>
 
 namespace {
-
-// The main window's controls, positions relative to their container, in
-// twips. The toolbar and the status bar are docked to the top and bottom
-// edges; their places here are those of the design size.
-const ControlSpec MainControls[] = {
-    {"Toolbar1", ControlKind::Toolbar, nullptr, 0, 0, 9150, 630, ""},
-    {"fmeCompany", ControlKind::Frame, nullptr, 30, 690, 5475, 5385, "Company / Individual Information"},
-    {"fmeRolodex", ControlKind::Frame, nullptr, 5580, 690, 3525, 3645, "Rolodex"},
-    {"lstName", ControlKind::NameListBox, "fmeRolodex", 120, 270, 3285, 3210, nullptr},
-    {"fmeProgram", ControlKind::Frame, nullptr, 5580, 4410, 3525, 1665, "Associated File(s)"},
-    {"lstProgram", ControlKind::ListBox, "fmeProgram", 120, 270, 3285, 1320, nullptr},
-    {"txtStat", ControlKind::StatusBar, nullptr, 0, 6375 - 285, 9150, 285, nullptr},
-    {"txtName", ControlKind::TextBox, "fmeCompany", 1410, 300, 3855, 330, nullptr},
-    {"cmdTAB", ControlKind::Button, "fmeCompany", 4140, 330, 765, 255, "As Tab"},
-    {"txtAddressLine1", ControlKind::TextBox, "fmeCompany", 1410, 750, 3855, 330, nullptr},
-    {"txtAddressLine2", ControlKind::TextBox, "fmeCompany", 1410, 1170, 3855, 330, nullptr},
-    {"txtAddressLine3", ControlKind::TextBox, "fmeCompany", 1410, 1590, 3855, 330, nullptr},
-    {"txtAddressLine4", ControlKind::TextBox, "fmeCompany", 1410, 2010, 3855, 330, nullptr},
-    {"txtTelephone", ControlKind::TextBox, "fmeCompany", 1410, 2430, 1515, 330, nullptr},
-    {"txtTelefax", ControlKind::TextBox, "fmeCompany", 3750, 2430, 1515, 330, nullptr},
-    {"txtHomeTelephone", ControlKind::TextBox, "fmeCompany", 1410, 2850, 1515, 330, nullptr},
-    {"txtModem", ControlKind::TextBox, "fmeCompany", 3750, 2850, 1515, 330, nullptr},
-    {"txtEmail1", ControlKind::TextBox, "fmeCompany", 1410, 3270, 3855, 330, nullptr},
-    {"txtEmail2", ControlKind::TextBox, "fmeCompany", 1410, 3690, 3855, 330, nullptr},
-    {"txtURL1", ControlKind::TextBox, "fmeCompany", 1410, 4110, 3855, 330, nullptr},
-    {"txtURL2", ControlKind::TextBox, "fmeCompany", 1410, 4530, 3855, 330, nullptr},
-    {"txtComment", ControlKind::TextBox, "fmeCompany", 1410, 4950, 3855, 330, nullptr},
-    {"lblName", ControlKind::Label, "fmeCompany", 120, 405, 465, 210, "Name"},
-    {"lblAddressLine1", ControlKind::Label, "fmeCompany", 120, 825, 1050, 210, "Address line 1"},
-    {"lblAddressLine2", ControlKind::Label, "fmeCompany", 120, 1245, 1050, 210, "Address line 2"},
-    {"lblAddressLine3", ControlKind::Label, "fmeCompany", 120, 1665, 1050, 210, "Address line 3"},
-    {"lblAddressLine4", ControlKind::Label, "fmeCompany", 120, 2085, 1050, 210, "Address line 4"},
-    {"lblTelephone", ControlKind::Label, "fmeCompany", 120, 2505, 750, 210, "Telephone"},
-    {"lblTelefax", ControlKind::Label, "fmeCompany", 3030, 2505, 540, 210, "Telefax"},
-    {"lblHomeTelephone", ControlKind::Label, "fmeCompany", 120, 2925, 900, 210, "Home Phone"},
-    {"lblModem", ControlKind::Label, "fmeCompany", 3030, 2925, 510, 210, "Modem"},
-    {"lblEmail1", ControlKind::Label, "fmeCompany", 120, 3345, 555, 210, "E-mail 1"},
-    {"lblEmail2", ControlKind::Label, "fmeCompany", 120, 3765, 555, 210, "E-mail 2"},
-    {"lblURL1", ControlKind::Label, "fmeCompany", 120, 4185, 435, 210, "URL 1"},
-    {"lblURL2", ControlKind::Label, "fmeCompany", 120, 4605, 435, 210, "URL 2"},
-    {"lblComments", ControlKind::Label, "fmeCompany", 120, 5010, 750, 210, "Comments"},
-};
-
-// The fourteen fields in record order: text box, typing limit, label.
-const struct {
-    const char *box;
-    int limit;
-    const char *label;
-} Fields[FixedFieldCount] = {
-    {"txtName", 50, "lblName"},
-    {"txtAddressLine1", 80, "lblAddressLine1"},
-    {"txtAddressLine2", 80, "lblAddressLine2"},
-    {"txtAddressLine3", 80, "lblAddressLine3"},
-    {"txtAddressLine4", 80, "lblAddressLine4"},
-    {"txtTelephone", 30, "lblTelephone"},
-    {"txtTelefax", 30, "lblTelefax"},
-    {"txtHomeTelephone", 30, "lblHomeTelephone"},
-    {"txtModem", 30, "lblModem"},
-    {"txtEmail1", 80, "lblEmail1"},
-    {"txtEmail2", 80, "lblEmail2"},
-    {"txtURL1", 80, "lblURL1"},
-    {"txtURL2", 80, "lblURL2"},
-    {"txtComment", 200, "lblComments"},
-};
 
 const QString DesignCaption = QStringLiteral("Corvana Version 2.0");
 const QString ReadyText = QStringLiteral("Ready...");
@@ -139,16 +73,25 @@ QIcon drawnPrinterIcon()
     return QIcon(pixmap);
 }
 
+// The controls whose font and enabled state follow the state of the window:
+// the contact panel, the frames and the lists.
+bool followsFileState(QWidget *control)
+{
+    return qobject_cast<FieldBox *>(control) || qobject_cast<AutoSizeLabel *>(control)
+        || qobject_cast<QGroupBox *>(control) || qobject_cast<QAbstractItemView *>(control);
+}
+
 } // namespace
 
 frmMain::frmMain(const QString &commandLine, QWidget *parent)
     : QMainWindow(parent)
     , m_commandLine(commandLine)
+    , m_client(new QWidget(this))
+    , m_controls(m_client, corvanaControls())
 {
     setObjectName(QStringLiteral("frmMain"));
     setWindowTitle(DesignCaption);
 
-    m_client = new QWidget(this);
     m_client->setObjectName(QStringLiteral("frmMainClient"));
     QPalette background = m_client->palette();
     background.setColor(QPalette::Window, FormBackground);
@@ -159,32 +102,20 @@ frmMain::frmMain(const QString &commandLine, QWidget *parent)
     m_client->setFont(designFont);
     setCentralWidget(m_client);
 
-    m_form = std::make_unique<FormBuilder>(m_client);
-    m_form->buildAll(MainControls);
+    m_controls.addAll(controlTable());
+    fmeCompany = m_controls.control<QGroupBox>(QStringLiteral("fmeCompany"));
+    lstName = m_controls.control<QListView>(QStringLiteral("lstName"));
+    lstProgram = m_controls.control<QListWidget>(QStringLiteral("lstProgram"));
+    cmdTAB = m_controls.control<QPushButton>(QStringLiteral("cmdTAB"));
+    Toolbar1 = m_controls.control<QToolBar>(QStringLiteral("Toolbar1"));
+    txtStat = m_controls.control<StatusPanel>(QStringLiteral("txtStat"));
 
-    fmeCompany = m_form->control<QGroupBox>(QStringLiteral("fmeCompany"));
-    fmeRolodex = m_form->control<QGroupBox>(QStringLiteral("fmeRolodex"));
-    fmeProgram = m_form->control<QGroupBox>(QStringLiteral("fmeProgram"));
-    lstName = m_form->control<QListView>(QStringLiteral("lstName"));
-    lstProgram = m_form->control<QListWidget>(QStringLiteral("lstProgram"));
-    cmdTAB = m_form->control<QPushButton>(QStringLiteral("cmdTAB"));
-    Toolbar1 = m_form->control<QToolBar>(QStringLiteral("Toolbar1"));
-    txtStat = m_form->control<StatusPanel>(QStringLiteral("txtStat"));
-
-    for (int i = 0; i < FixedFieldCount; ++i) {
-        m_fields[i] = m_form->control<FieldBox>(QString::fromLatin1(Fields[i].box));
-        m_fields[i]->setTypingLimit(Fields[i].limit);
-        m_labels[i] = m_form->control<AutoSizeLabel>(QString::fromLatin1(Fields[i].label));
-        QPalette text = m_labels[i]->palette();
-        text.setColor(QPalette::WindowText, Qt::black);
-        m_labels[i]->setPalette(text);
-    }
-    for (int i = 1; i < FixedFieldCount; ++i)
-        setTabOrder(m_fields[i - 1], m_fields[i]);
-    setTabOrder(m_fields[FixedFieldCount - 1], lstName);
+    m_panel = new ContactPanel(m_controls, this);
+    setTabOrder(m_panel->field(FixedFieldCount), lstName);
     setTabOrder(lstName, lstProgram);
 
-    for (QGroupBox *frame : {fmeCompany, fmeRolodex, fmeProgram}) {
+    for (const char *name : {"fmeCompany", "fmeRolodex", "fmeProgram"}) {
+        auto *frame = m_controls.control<QGroupBox>(QString::fromLatin1(name));
         QPalette caption = frame->palette();
         caption.setColor(QPalette::WindowText, FrameCaptionColour);
         frame->setPalette(caption);
@@ -219,9 +150,6 @@ frmMain::frmMain(const QString &commandLine, QWidget *parent)
     resize(platform::twipsToPixels(DesignWidth),
            platform::twipsToPixels(DesignHeight) + menuBar()->sizeHint().height());
     dockBars();
-
-    ReadIniFile();
-    InitResize();
 }
 
 frmMain::~frmMain() = default;
@@ -229,92 +157,57 @@ frmMain::~frmMain() = default;
 QStringList frmMain::designFieldCaptions()
 {
     QStringList captions;
-    for (const auto &field : Fields) {
-        for (const ControlSpec &row : MainControls)
+    for (const ContactPanel::Field &field : ContactPanel::fieldTable()) {
+        for (const platform::ControlRow &row : controlTable())
             if (qstrcmp(row.name, field.label) == 0)
-                captions << QString::fromUtf8(row.caption);
+                captions << row.captionText();
     }
     return captions;
 }
 
 void frmMain::buildMenus()
 {
-    auto addMenu = [this](const char *name, const QString &caption) {
-        QMenu *menu = menuBar()->addMenu(caption);
-        menu->setObjectName(QString::fromLatin1(name));
-        menu->menuAction()->setObjectName(QString::fromLatin1(name));
-        m_menuEntries << menu->menuAction();
-        return menu;
-    };
-    auto addItem = [this](QMenu *menu, const char *name, const QString &caption,
-                          const QKeySequence &key = QKeySequence()) {
-        QAction *action = menu->addAction(caption);
-        action->setObjectName(QString::fromLatin1(name));
-        action->setShortcut(key);
-        m_menuEntries << action;
-        return action;
-    };
-    auto addSeparator = [this](QMenu *menu, const char *name) {
-        QAction *separator = menu->addSeparator();
-        separator->setObjectName(QString::fromLatin1(name));
-        m_menuEntries << separator;
-    };
-
-    mnuFile = addMenu("mnuFile", QStringLiteral("&File"));
-    mnuNew = addItem(mnuFile, "mnuNew", QStringLiteral("&New"));
-    mnuOpen = addItem(mnuFile, "mnuOpen", QStringLiteral("&Open"), QKeySequence(Qt::CTRL | Qt::Key_O));
-    mnuClone = addItem(mnuFile, "mnuClone", QStringLiteral("&Clone"));
-    addSeparator(mnuFile, "mnuFileSep2");
-    mnuSave = addItem(mnuFile, "mnuSave", QStringLiteral("&Save Now"), QKeySequence(Qt::CTRL | Qt::Key_S));
-    addSeparator(mnuFile, "sep");
-    mnuPrint = addItem(mnuFile, "mnuPrint", QStringLiteral("&Print"), QKeySequence(Qt::CTRL | Qt::Key_P));
-    addSeparator(mnuFile, "mnuFileSep3");
-    mnuPreferences = addItem(mnuFile, "mnuPreferences", QStringLiteral("&Preferences"));
-    addSeparator(mnuFile, "mnuFileSep4");
-    mnuAbort = addItem(mnuFile, "mnuAbort", QStringLiteral("&Abort Changes"));
-    addSeparator(mnuFile, "mnuFileSep9");
-    mnuExit = addItem(mnuFile, "mnuExit", QStringLiteral("&Exit"));
-
-    mnuRecord = addMenu("mnuRecord", QStringLiteral("&Rolodex"));
-    mnuAddRecord = addItem(mnuRecord, "mnuAddRecord", QStringLiteral("&Add"), QKeySequence(Qt::Key_F2));
-    mnuClear = addItem(mnuRecord, "mnuClear", QStringLiteral("&Clear"), QKeySequence(Qt::Key_F3));
-    addSeparator(mnuRecord, "mnuRecordSep");
-    mnuDeleteRecord = addItem(mnuRecord, "mnuDeleteRecord", QStringLiteral("&Delete"), QKeySequence(Qt::Key_F8));
-    mnuSearchRecord = addItem(mnuRecord, "mnuSearchRecord", QStringLiteral("&Search"), QKeySequence(Qt::Key_F5));
-
-    mnuAssocProg = addMenu("mnuAssocProg", QStringLiteral("&Associate"));
+    for (const MenuRow &row : menuTable()) {
+        const QString name = QString::fromLatin1(row.name);
+        const QString caption = QString::fromUtf8(row.caption);
+        QAction *entry = nullptr;
+        if (!row.menu) {
+            QMenu *menu = menuBar()->addMenu(caption);
+            menu->setObjectName(name);
+            m_menus.insert(name, menu);
+            entry = menu->menuAction();
+        } else {
+            QMenu *menu = m_menus.value(QString::fromLatin1(row.menu));
+            Q_ASSERT_X(menu, row.name, "its menu comes first in the table");
+            entry = caption == QLatin1String("-") ? menu->addSeparator() : menu->addAction(caption);
+            if (row.shortcut)
+                entry->setShortcut(QKeySequence(QString::fromLatin1(row.shortcut), QKeySequence::PortableText));
+            if (row.handler)
+                connect(entry, &QAction::triggered, this, row.handler);
+        }
+        entry->setObjectName(name);
+        m_menuItems.insert(name, entry);
+        m_menuEntries << entry;
+    }
+    mnuAssocProg = m_menus.value(QStringLiteral("mnuAssocProg"));
+    mnuProgramit = m_menus.value(QStringLiteral("mnuProgramit"));
+    mnuAutodial = m_menus.value(QStringLiteral("mnuAutodial"));
     mnuProgram = new ProgramMenuArray(mnuAssocProg, QStringLiteral("Choose program to Associate"));
-    m_menuEntries << mnuProgram->element(0);
-
-    mnuProgramit = addMenu("mnuProgramit", QStringLiteral("&Program"));
-    addItem(mnuProgramit, "mnuChangeTitle", QStringLiteral("&Rename"));
-    addItem(mnuProgramit, "mnuDeleteEntry", QStringLiteral("&Delete"));
-
-    mnuAutodial = addMenu("mnuAutodial", QStringLiteral("&Autodial"));
-    addItem(mnuAutodial, "mnuDial", QStringLiteral("Dial "));
-
-    mnuHelp = addMenu("mnuHelp", QStringLiteral("&Help"));
-    mnuHelpContents = addItem(mnuHelp, "mnuHelpContents", QStringLiteral("&Contents"), QKeySequence(Qt::Key_F1));
+    m_menuEntries.insert(m_menuEntries.indexOf(mnuAssocProg->menuAction()) + 1, mnuProgram->element(0));
 
     // Associate joins the bar with the first layout pass; Program and
     // Autodial are pop-up menus only.
     mnuAssocProg->menuAction()->setVisible(false);
     mnuProgramit->menuAction()->setVisible(false);
     mnuAutodial->menuAction()->setVisible(false);
+}
 
-    connect(mnuNew, &QAction::triggered, this, &frmMain::NewFile);
-    connect(mnuOpen, &QAction::triggered, this, &frmMain::OpenFile);
-    connect(mnuClone, &QAction::triggered, this, &frmMain::ShowCloneWindow);
-    connect(mnuSave, &QAction::triggered, this, &frmMain::SaveNow);
-    connect(mnuPrint, &QAction::triggered, this, &frmMain::ShowPrintWindow);
-    connect(mnuPreferences, &QAction::triggered, this, &frmMain::ShowPreferences);
-    connect(mnuAbort, &QAction::triggered, this, &frmMain::AbortChanges);
-    connect(mnuExit, &QAction::triggered, this, &frmMain::mnuExit_Click);
-    connect(mnuAddRecord, &QAction::triggered, this, &frmMain::AddNewRecord);
-    connect(mnuClear, &QAction::triggered, this, &frmMain::ClearFields);
-    connect(mnuDeleteRecord, &QAction::triggered, this, &frmMain::DeleteRecord);
-    connect(mnuSearchRecord, &QAction::triggered, this, &frmMain::mnuSearchRecord_Click);
-    connect(mnuHelpContents, &QAction::triggered, this, &frmMain::ShowHelp);
+QAction *frmMain::menuItem(const char *name) const
+{
+    QAction *item = m_menuItems.value(QString::fromLatin1(name));
+    if (!item)
+        qFatal("frmMain has no menu entry \"%s\"", name);
+    return item;
 }
 
 void frmMain::buildToolbar()
@@ -323,20 +216,8 @@ void frmMain::buildToolbar()
     Toolbar1->setFloatable(false);
     Toolbar1->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     Toolbar1->setIconSize(QSize(20, 20));
-    const struct {
-        const char *caption;
-        const char *themeIcon;
-        QStyle::StandardPixmap fallback;
-    } buttons[] = {
-        {"Close", "document-close", QStyle::SP_DialogCloseButton},
-        {"Add", "list-add", QStyle::SP_FileDialogNewFolder},
-        {"Clear", "edit-clear", QStyle::SP_DialogResetButton},
-        {"Search", "edit-find", QStyle::SP_FileDialogContentsView},
-        {"Delete", "edit-delete", QStyle::SP_TrashIcon},
-        {"Print", "document-print", QStyle::SP_CustomBase},
-    };
     int position = 1;
-    for (const auto &button : buttons) {
+    for (const ToolbarButton &button : toolbarTable()) {
         QIcon icon = QIcon::fromTheme(QString::fromLatin1(button.themeIcon));
         if (icon.isNull())
             icon = button.fallback == QStyle::SP_CustomBase ? drawnPrinterIcon()
@@ -357,19 +238,14 @@ void frmMain::buildToolbar()
 
 void frmMain::connectControls()
 {
-    for (FieldBox *box : m_fields) {
-        connect(box, &QLineEdit::textChanged, this, &frmMain::CheckChange);
-        connect(box, &FieldBox::gotFocus, this, [this, box] { MoveEndText(box); });
-    }
     connect(cmdTAB, &QPushButton::clicked, this, &frmMain::cmdTAB_Click);
     connect(lstName, &QListView::clicked, this, &frmMain::lstName_Click);
-    connect(m_names->selectionModel(), &QItemSelectionModel::currentChanged, this, [this] {
-        if (!m_listUpdating)
-            lstName_Click();
-    });
+    // The user's own choice of an entry shows its contact; the program's
+    // changes of the list do not.
+    connect(m_names, &NameListModel::currentChosen, this, &frmMain::lstName_Click);
     connect(Timer1, &QTimer::timeout, this, &frmMain::Timer1_Timer);
 
-    for (QWidget *control : m_form->controls())
+    for (QWidget *control : m_controls.controls())
         control->installEventFilter(this);
     lstName->viewport()->installEventFilter(this);
     m_client->installEventFilter(this);
@@ -377,6 +253,12 @@ void frmMain::connectControls()
 
 // ---------------------------------------------------------------------------
 // Start-up and lifecycle
+
+void frmMain::Start()
+{
+    ReadIniFile();
+    InitResize();
+}
 
 void frmMain::ReadIniFile()
 {
@@ -402,8 +284,15 @@ void frmMain::Initialize()
     launcher.exec();
     m_rolodex = std::make_unique<clsRolodex>(*txtStat, *m_names);
     EnableSystemCommands();
-    if (!launcher.programEnded())
+    if (launcher.programEnded())
+        EndProgram();
+    else
         Timer1->start();
+}
+
+void frmMain::EndProgram()
+{
+    close();
 }
 
 void frmMain::Timer1_Timer()
@@ -438,10 +327,12 @@ void frmMain::Timer1_Timer()
 
 void frmMain::closeEvent(QCloseEvent *event)
 {
-    if (m_recordChanged)
-        UpdateRecord();
     ProgramState &state = programState();
+    // Without an open file there is nothing to store or save; the end of
+    // the program from the launcher or Exit comes this way too.
     if (!state.NoFileOpen && m_rolodex) {
+        if (RecordChanged())
+            UpdateRecord();
         SaveLastFile(state.CurrentFile);
         // A file that could not be written keeps the window open with every
         // contact, so the user can fix the cause or save elsewhere.
@@ -519,12 +410,7 @@ void frmMain::OpenFile()
 
 void frmMain::loadCurrentFile()
 {
-    m_listUpdating = true;
-    const bool loaded = m_rolodex->GetFile(programState().CurrentFile);
-    m_listUpdating = false;
-    // A load that failed half-way keeps what it read without listing it.
-    m_listMirrorsCollection = loaded || m_rolodex->TotalRecords() == 0;
-    if (loaded)
+    if (m_rolodex->GetFile(programState().CurrentFile))
         showCurrentEntry();
 }
 
@@ -580,7 +466,9 @@ void frmMain::mnuExit_Click()
     EnableSystemCommands();
     frmAction launcher(this);
     launcher.exec();
-    if (!launcher.programEnded())
+    if (launcher.programEnded())
+        EndProgram();
+    else
         Timer1->start();
 }
 
@@ -607,26 +495,25 @@ void frmMain::applyDefaultFonts()
     QFont font(programSettings().DefaultFont);
     font.setPointSizeF(defaultFontSize());
     font.setBold(false);
-    for (QWidget *control : m_form->controls()) {
-        if (qobject_cast<FieldBox *>(control) || qobject_cast<AutoSizeLabel *>(control)
-            || qobject_cast<QGroupBox *>(control) || qobject_cast<QAbstractItemView *>(control))
+    for (QWidget *control : m_controls.controls()) {
+        if (followsFileState(control))
             control->setFont(font);
     }
     QFont bold = font;
     bold.setBold(true);
-    m_labels[0]->setFont(bold);
+    m_panel->label(FieldName)->setFont(bold);
 }
 
 void frmMain::setCommandStates(bool fileOpen)
 {
-    for (QAction *action : {mnuSave, mnuPrint, mnuAbort, mnuAddRecord, mnuClear, mnuSearchRecord, mnuDeleteRecord})
-        action->setEnabled(fileOpen);
-    for (QAction *action : {mnuNew, mnuOpen, mnuClone, mnuPreferences})
-        action->setEnabled(!fileOpen);
-    mnuExit->setText(fileOpen ? QStringLiteral("&Close") : QStringLiteral("E&xit"));
-    for (QWidget *control : m_form->controls()) {
-        if (qobject_cast<FieldBox *>(control) || qobject_cast<AutoSizeLabel *>(control)
-            || qobject_cast<QGroupBox *>(control) || qobject_cast<QAbstractItemView *>(control))
+    for (const char *name : {"mnuSave", "mnuPrint", "mnuAbort", "mnuAddRecord", "mnuClear", "mnuSearchRecord",
+                             "mnuDeleteRecord"})
+        menuItem(name)->setEnabled(fileOpen);
+    for (const char *name : {"mnuNew", "mnuOpen", "mnuClone", "mnuPreferences"})
+        menuItem(name)->setEnabled(!fileOpen);
+    menuItem("mnuExit")->setText(fileOpen ? QStringLiteral("&Close") : QStringLiteral("E&xit"));
+    for (QWidget *control : m_controls.controls()) {
+        if (followsFileState(control))
             control->setEnabled(fileOpen);
     }
     applyDefaultFonts();
@@ -653,7 +540,7 @@ void frmMain::EnableApplicationCommands()
     ReadIniLabels();
     setCommandStates(true);
     if (isVisible())
-        m_fields[0]->setFocus();
+        field(FieldName)->setFocus();
     txtStat->setStatusText(TypeInText);
 }
 
@@ -662,90 +549,79 @@ void frmMain::EnableApplicationCommands()
 
 QString frmMain::AssignAddressValues() const
 {
-    QStringList texts;
-    for (FieldBox *box : m_fields)
-        texts << box->text();
-    return texts.join(TAB);
+    return m_panel->AssignAddressValues();
+}
+
+bool frmMain::RecordChanged() const
+{
+    return m_panel->RecordChanged();
+}
+
+const QString &frmMain::CurrentAssociations() const
+{
+    return m_panel->CurrentAssociations();
+}
+
+FieldBox *frmMain::field(int fieldNumber) const
+{
+    return m_panel->field(fieldNumber);
 }
 
 void frmMain::DisplayAddress(const QString &sSTR)
 {
-    lstProgram->clear();
-    const QString record = m_rolodex->GetAddress(sSTR);
-    for (int n = 1; n <= FixedFieldCount; ++n)
-        m_fields[n - 1]->setFieldText(record.isEmpty() ? QString() : Delimiter(record, TAB, qint16(n)));
-    m_currentAssociations.clear();
-    const qint64 count = record.isEmpty() ? 0 : DelimiterFieldCount(record, TAB);
-    for (qint64 i = FixedFieldCount + 1; i <= count; i += 2) {
-        const QString title = Delimiter(record, TAB, qint16(i));
-        const QString path = Delimiter(record, TAB, qint16(i + 1));
-        lstProgram->addItem(title);
-        m_currentAssociations += TAB + title + TAB + path;
-    }
-    if (lstProgram->count() > 0)
-        lstProgram->setCurrentRow(0);
-    m_recordChanged = false;
+    m_panel->showRecord(m_rolodex->GetAddress(sSTR));
 }
 
 void frmMain::fillNameList(const QString &highName)
 {
     m_rolodex->FillListBox(*m_names, highName);
-    m_listMirrorsCollection = true;
 }
 
 void frmMain::selectAndFocusEntry(int index)
 {
-    const bool wasUpdating = m_listUpdating;
-    m_listUpdating = true;
-    const QModelIndex modelIndex = m_names->index(index);
-    m_names->selectionModel()->setCurrentIndex(modelIndex, QItemSelectionModel::NoUpdate);
-    lstName->scrollTo(modelIndex);
-    m_listUpdating = wasUpdating;
+    m_names->setCurrentIndex(index);
+    lstName->scrollTo(m_names->index(index));
 }
 
 void frmMain::UpdateRecord()
 {
-    m_recordChanged = false;
-    const QString name = m_fields[0]->text();
-    const QString record = AssignAddressValues() + m_currentAssociations;
-    // Names are stored trimmed, so a contact found under the Name box's text
-    // keeps that very name: the refilled list would be the list as it stands,
-    // and rebuilding a large one on every mouse move would make it stutter.
-    const bool namesUnchanged = m_listMirrorsCollection && !name.isEmpty() && !m_rolodex->GetAddress(name).isEmpty();
-    m_rolodex->UpdateAddress(name, record);
-    m_listUpdating = true;
-    if (namesUnchanged)
-        m_names->clearSelection();
-    else
+    m_panel->markUnchanged();
+    const QString name = field(FieldName)->text();
+    // A contact found under the Name box's text keeps that very name, so
+    // the list stays as it stands: rebuilding a large one on every mouse
+    // move would make it stutter. With an empty Name box nothing is stored
+    // and the list is refilled all the same.
+    bool namesChanged = true;
+    m_rolodex->UpdateAddress(name, m_panel->record(), &namesChanged);
+    if (name.isEmpty() || namesChanged)
         fillNameList(QString());
+    else
+        m_names->clearSelection();
     const int index = m_names->indexOf(name);
     if (index >= 0) {
         m_names->setSelected(index, true);
         selectAndFocusEntry(index);
     }
-    m_listUpdating = false;
 }
 
 void frmMain::AddNewRecord()
 {
-    const QString name = m_fields[0]->text();
+    const QString name = field(FieldName)->text();
     if (name.isEmpty()) {
         platform::showMessage(QStringLiteral("To add an entry, you must have a name."), QStringLiteral("Error"),
                               platform::MessageIcon::Critical);
         return;
     }
-    m_recordChanged = false;
+    m_panel->markUnchanged();
     if (CheckNameExists(name))
         return;
-    const QString record = AssignAddressValues() + m_currentAssociations;
+    const QString record = m_panel->record();
     m_rolodex->AddNewAddress(record);
     const QString highName = Delimiter(record, TAB, FieldName);
-    m_listUpdating = true;
     fillNameList(highName);
     const int index = m_names->indexOf(highName);
     if (index >= 0)
         selectAndFocusEntry(index);
-    m_listUpdating = false;
     ClearFields();
 }
 
@@ -760,9 +636,7 @@ void frmMain::DeleteRecord()
         != platform::MessageAnswer::Yes)
         return;
     m_rolodex->DeleteAddress(entry);
-    m_listUpdating = true;
     fillNameList(QString());
-    m_listUpdating = false;
     ClearFields();
 }
 
@@ -786,37 +660,17 @@ bool frmMain::CheckNameExists(const QString &sName) const
     return false;
 }
 
-void frmMain::CheckChange()
-{
-    if (!m_fields[0]->text().isEmpty())
-        m_recordChanged = true;
-}
-
 void frmMain::ClearFields()
 {
-    m_currentAssociations.clear();
-    lstProgram->clear();
-    for (FieldBox *box : m_fields)
-        box->setFieldText(QString());
+    m_panel->clear();
     txtStat->setStatusText(ReadyText);
-    if (m_fields[0]->isEnabled() && m_fields[0]->isVisible())
-        m_fields[0]->setFocus();
 }
 
 void frmMain::ClearAll()
 {
-    m_listUpdating = true;
     m_names->clear();
-    m_listUpdating = false;
-    m_listMirrorsCollection = !m_rolodex || m_rolodex->TotalRecords() == 0;
     lstProgram->clear();
     ClearFields();
-}
-
-void frmMain::MoveEndText(FieldBox *box)
-{
-    box->deselect();
-    box->end(false);
 }
 
 void frmMain::SearchRecord()
@@ -834,17 +688,12 @@ void frmMain::SearchRecord()
     // One selection of runs, replacing the old one in a single step: a hit
     // in every other row of a large list stays one call, and the current
     // entry, which Delete and a click act on, is left where it was.
-    QItemSelection selection;
-    for (const auto &[first, last] : rowsContaining(*m_names, texts))
-        selection.append(QItemSelectionRange(m_names->index(first), m_names->index(last)));
-    m_listUpdating = true;
-    m_names->selectionModel()->select(selection, QItemSelectionModel::ClearAndSelect);
-    m_listUpdating = false;
+    m_names->selectRuns(rowsContaining(*m_names, texts));
 }
 
 void frmMain::mnuSearchRecord_Click()
 {
-    if (m_recordChanged)
+    if (RecordChanged())
         UpdateRecord();
     SearchRecord();
 }
@@ -858,7 +707,7 @@ void frmMain::lstName_Click()
 
 void frmMain::lstName_MouseMove()
 {
-    if (m_recordChanged)
+    if (RecordChanged())
         UpdateRecord();
 }
 
@@ -867,7 +716,7 @@ void frmMain::fmeCompany_MouseMove(const QPoint &position)
     if (fmeCompany->childAt(position))
         return;
     txtStat->setStatusText(ReadyText);
-    if (m_recordChanged)
+    if (RecordChanged())
         UpdateRecord();
 }
 
@@ -911,7 +760,7 @@ void frmMain::InitResize()
     // the layout is recorded after that.
     Initialize();
     QList<QObject *> members;
-    for (QWidget *control : m_form->controls())
+    for (QWidget *control : m_controls.controls())
         members << control;
     members << Timer1;
     for (QAction *entry : std::as_const(m_menuEntries))
@@ -946,8 +795,7 @@ void frmMain::dockBars()
 
 void frmMain::ReadIniLabels()
 {
-    for (int i = 0; i < FixedFieldCount; ++i)
-        m_labels[i]->setCaption(ReadIniString(QStringLiteral("Settings"), QStringLiteral("Field%1").arg(i + 1)));
+    m_panel->ReadIniLabels();
 }
 
 void frmMain::MouseHour()

@@ -1,15 +1,17 @@
 #pragma once
 
 #include "platform/ControlGeometry.h"
+#include "platform/WindowBuilder.h"
 
+#include <QHash>
 #include <QMainWindow>
 #include <QString>
-#include <array>
+#include <QStyle>
 #include <memory>
+#include <span>
 
+class ContactPanel;
 class FieldBox;
-class AutoSizeLabel;
-class FormBuilder;
 class NameListModel;
 class ProgramMenuArray;
 class StatusPanel;
@@ -25,6 +27,9 @@ class QToolBar;
 
 // Corvana's main window: the contact panel, the name list of the open
 // rolodex file, the associations list, the menus, toolbar and status bar.
+// The constructor builds it; Start() runs the start-up (settings, launcher
+// or the file of the command line), and main() calls it from the event
+// loop.
 class frmMain : public QMainWindow {
     Q_OBJECT
 public:
@@ -34,6 +39,7 @@ public:
     ~frmMain() override;
 
     // Start-up and lifecycle
+    void Start();
     void ReadIniFile();
     void Initialize();
     void ShowHelp();
@@ -61,8 +67,6 @@ public:
     void AddNewRecord();
     void DeleteRecord();
     bool CheckNameExists(const QString &sName) const;
-    void CheckChange();
-    void MoveEndText(FieldBox *box);
     void SearchRecord();
 
     // Layout
@@ -72,14 +76,14 @@ public:
     void MouseHour();
     void MouseArrow();
 
-    bool RecordChanged() const { return m_recordChanged; }
-    const QString &CurrentAssociations() const { return m_currentAssociations; }
+    bool RecordChanged() const;
+    const QString &CurrentAssociations() const;
     clsRolodex *rolodex() const { return m_rolodex.get(); }
     NameListModel *nameList() const { return m_names; }
     const platform::ControlGeometry &controlGeometry() const { return m_geometry; }
     // The area the controls are laid out in (below the menu bar).
     QWidget *clientArea() const { return m_client; }
-    FieldBox *field(int fieldNumber) const { return m_fields.at(fieldNumber - 1); }
+    FieldBox *field(int fieldNumber) const;
 
     // The field labels' captions of the design, fields 1 to 14.
     static QStringList designFieldCaptions();
@@ -98,12 +102,36 @@ protected:
     bool event(QEvent *event) override;
 
 private:
+    // One entry of the menu bar: a menu of the bar (no `menu`), or an item
+    // of `menu`; the caption "-" makes a separator.
+    struct MenuRow {
+        const char *name;
+        const char *menu;
+        const char *caption;
+        const char *shortcut; // portable key text ("Ctrl+O", "F2"), or nullptr
+        void (frmMain::*handler)();
+    };
+    // One button of the toolbar: its caption and picture, the theme's
+    // picture or, where the theme has none, the style's.
+    struct ToolbarButton {
+        const char *caption;
+        const char *themeIcon;
+        QStyle::StandardPixmap fallback; // SP_CustomBase: a printer drawn here
+    };
+    // The window's tables (frmMainControls.cpp).
+    static std::span<const platform::ControlRow> controlTable();
+    static std::span<const MenuRow> menuTable();
+    static std::span<const ToolbarButton> toolbarTable();
+
     void buildMenus();
     void buildToolbar();
     void connectControls();
+    QAction *menuItem(const char *name) const;
     void dockBars();
     void applyDefaultFonts();
     void setCommandStates(bool fileOpen);
+    // Ends the program through the unload; nothing is open to save.
+    void EndProgram();
     QString chooseFileName(bool forNewFile);
     void loadCurrentFile();
     void showCurrentEntry();
@@ -121,13 +149,10 @@ private:
     void mnuExit_Click();
 
     QString m_commandLine;
-    std::unique_ptr<FormBuilder> m_form;
-    QWidget *m_client = nullptr;
-    std::array<FieldBox *, 14> m_fields{};
-    std::array<AutoSizeLabel *, 14> m_labels{};
+    QWidget *m_client;
+    platform::WindowBuilder m_controls;
+    ContactPanel *m_panel = nullptr;
     QGroupBox *fmeCompany = nullptr;
-    QGroupBox *fmeRolodex = nullptr;
-    QGroupBox *fmeProgram = nullptr;
     QListView *lstName = nullptr;
     QListWidget *lstProgram = nullptr;
     QPushButton *cmdTAB = nullptr;
@@ -135,36 +160,16 @@ private:
     StatusPanel *txtStat = nullptr;
     QTimer *Timer1 = nullptr;
 
-    QMenu *mnuFile = nullptr;
-    QMenu *mnuRecord = nullptr;
+    QHash<QString, QMenu *> m_menus;
+    QHash<QString, QAction *> m_menuItems;
+    // Every menu entry, in menu order: the layout shows them all.
+    QList<QAction *> m_menuEntries;
     QMenu *mnuAssocProg = nullptr;
     QMenu *mnuProgramit = nullptr;
     QMenu *mnuAutodial = nullptr;
-    QMenu *mnuHelp = nullptr;
-    QAction *mnuNew = nullptr;
-    QAction *mnuOpen = nullptr;
-    QAction *mnuClone = nullptr;
-    QAction *mnuSave = nullptr;
-    QAction *mnuPrint = nullptr;
-    QAction *mnuPreferences = nullptr;
-    QAction *mnuAbort = nullptr;
-    QAction *mnuExit = nullptr;
-    QAction *mnuAddRecord = nullptr;
-    QAction *mnuClear = nullptr;
-    QAction *mnuDeleteRecord = nullptr;
-    QAction *mnuSearchRecord = nullptr;
-    QAction *mnuHelpContents = nullptr;
     ProgramMenuArray *mnuProgram = nullptr;
-    QList<QAction *> m_menuEntries;
 
     NameListModel *m_names = nullptr;
     std::unique_ptr<clsRolodex> m_rolodex;
     platform::ControlGeometry m_geometry;
-    QString m_currentAssociations;
-    bool m_recordChanged = false;
-    // Set while the program itself changes the name list, so only the
-    // user's own choice of an entry shows a contact.
-    bool m_listUpdating = false;
-    // False while the collection holds contacts the name list does not show.
-    bool m_listMirrorsCollection = true;
 };

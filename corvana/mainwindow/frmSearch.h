@@ -1,9 +1,9 @@
 #pragma once
 
-#include <QDialog>
-#include <memory>
+#include "platform/WindowBuilder.h"
 
-class FormBuilder;
+#include <QDialog>
+#include <span>
 
 // Asks for the text of a search and whether it looks through all fields.
 // OK keeps both as the program's last search; Cancel, Esc and the close
@@ -15,9 +15,15 @@ public:
     explicit frmSearch(QWidget *parent = nullptr);
     ~frmSearch() override;
 
+    // The inner size of the design, in twips.
+    static constexpr int DesignWidth = 4515;
+    static constexpr int DesignHeight = 1410;
+
 private:
+    static std::span<const platform::ControlRow> controlTable(); // frmSearchControls.cpp
+
     void Form_Load();
     void cmdOK_Click();
 
-    std::unique_ptr<FormBuilder> m_form;
+    platform::WindowBuilder m_controls;
 };

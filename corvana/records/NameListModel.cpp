@@ -101,10 +101,27 @@ void sortKeys(SortKey *begin, SortKey *end, const QStringList &names, qsizetype 
 
 } // namespace
 
+class NameListModel::ProgramChange {
+public:
+    explicit ProgramChange(NameListModel *model)
+        : m_model(model)
+    {
+        ++m_model->m_programChanges;
+    }
+    ~ProgramChange() { --m_model->m_programChanges; }
+
+private:
+    NameListModel *m_model;
+};
+
 NameListModel::NameListModel(QObject *parent)
     : QAbstractListModel(parent)
     , m_selection(new QItemSelectionModel(this, this))
 {
+    connect(m_selection, &QItemSelectionModel::currentChanged, this, [this](const QModelIndex &current) {
+        if (m_programChanges == 0)
+            emit currentChosen(current.isValid() ? current.row() : -1);
+    });
 }
 
 int NameListModel::rowCount(const QModelIndex &parent) const
@@ -147,6 +164,7 @@ void NameListModel::setNames(QStringList names)
     for (const quint32 from : order)
         sorted.append(std::move(names[from]));
 
+    const ProgramChange change(this);
     beginResetModel();
     m_names = std::move(sorted);
     endResetModel();
@@ -177,6 +195,7 @@ void NameListModel::setSelected(int index, bool selected)
 {
     if (index < 0 || index >= m_names.size())
         return;
+    const ProgramChange change(this);
     m_selection->select(this->index(index),
                         selected ? QItemSelectionModel::Select : QItemSelectionModel::Deselect);
 }
@@ -190,6 +209,7 @@ bool NameListModel::isSelected(int index) const
 
 void NameListModel::clearSelection()
 {
+    const ProgramChange change(this);
     m_selection->clearSelection();
 }
 
@@ -214,5 +234,15 @@ int NameListModel::currentIndex() const
 void NameListModel::setCurrentIndex(int index)
 {
     const QModelIndex target = index >= 0 && index < m_names.size() ? this->index(index) : QModelIndex();
+    const ProgramChange change(this);
     m_selection->setCurrentIndex(target, QItemSelectionModel::NoUpdate);
+}
+
+void NameListModel::selectRuns(const QList<std::pair<int, int>> &runs)
+{
+    QItemSelection selection;
+    for (const auto &[first, last] : runs)
+        selection.append(QItemSelectionRange(index(first), index(last)));
+    const ProgramChange change(this);
+    m_selection->select(selection, QItemSelectionModel::ClearAndSelect);
 }

@@ -55,6 +55,10 @@ struct clsRolodex::Private {
     std::vector<clsCorvana> contacts;
     NameIndex index;
     RolodexFormat format;
+    // False from a change of the names until `nameList` is filled again.
+    bool namesListed = true;
+
+    bool nameListCurrent() const { return namesListed || (contacts.empty() && nameList.count() == 0); }
 
     static quint64 keyOf(const clsCorvana &contact) { return NameIndex::keyOf(recordName(contact.Address())); }
 
@@ -117,6 +121,7 @@ void clsRolodex::AddNewAddress(const QString &sSTR)
     if (sSTR.isEmpty())
         return;
     d->append(asOneLine(sSTR));
+    d->namesListed = false;
 }
 
 qsizetype clsRolodex::TotalRecords() const
@@ -129,8 +134,10 @@ void clsRolodex::DeleteAddress(const QString &sName)
     if (sName.isEmpty())
         return;
     const qsizetype position = d->find(sName);
-    if (position >= 0)
+    if (position >= 0) {
         d->replace(position, DeletedRecord);
+        d->namesListed = false;
+    }
 }
 
 void clsRolodex::EmptyCollection()
@@ -139,6 +146,7 @@ void clsRolodex::EmptyCollection()
     d->contacts.shrink_to_fit();
     d->index.clear();
     d->format = RolodexFormat();
+    d->namesListed = false;
 }
 
 void clsRolodex::FillListBox(NameList &listbox, const QString &sHighName) const
@@ -151,6 +159,8 @@ void clsRolodex::FillListBox(NameList &listbox, const QString &sHighName) const
             names.append(name.toString());
     }
     listbox.setNames(std::move(names));
+    if (&listbox == &d->nameList)
+        d->namesListed = true;
 
     // Equal names lie side by side in the sorted list; each one is selected.
     for (int i = listbox.indexOf(sHighName); i >= 0 && i < listbox.count() && listbox.entry(i) == sHighName; ++i)
@@ -228,6 +238,8 @@ bool clsRolodex::GetFile(const QString &sFile)
         d->index.append(qsizetype(i), Private::keyOf(d->contacts[i]));
     if (opened)
         d->format = RolodexFormat{decoder.encoding(), reader.hadByteOrderMark()};
+    if (d->contacts.size() > firstNew)
+        d->namesListed = false;
 
     if (!failure.isEmpty()) {
         platform::mousePointer().setDefault();
@@ -246,14 +258,20 @@ bool clsRolodex::GetFile(const QString &sFile)
     return true;
 }
 
-qint16 clsRolodex::UpdateAddress(const QString &sName, const QString &sAddress)
+qint16 clsRolodex::UpdateAddress(const QString &sName, const QString &sAddress, bool *namesChanged)
 {
-    if (sName.isEmpty())
-        return 0;
-    const qsizetype position = d->find(sName);
-    if (position >= 0)
-        d->replace(position, asOneLine(sAddress));
-    else
-        AddNewAddress(sAddress);
+    if (!sName.isEmpty()) {
+        const qsizetype position = d->find(sName);
+        if (position >= 0) {
+            QString record = asOneLine(sAddress);
+            if (recordName(record) != recordName(d->contacts[size_t(position)].Address()))
+                d->namesListed = false;
+            d->replace(position, std::move(record));
+        } else {
+            AddNewAddress(sAddress);
+        }
+    }
+    if (namesChanged)
+        *namesChanged = !d->nameListCurrent();
     return 0;
 }

@@ -36,7 +36,11 @@ public:
     // True when the whole file was read; on failure the box was shown and
     // the contacts read so far stay.
     bool GetFile(const QString &sFile);
-    qint16 UpdateAddress(const QString &sName, const QString &sAddress);
+    // `namesChanged`, when given, tells whether the name list must be
+    // filled again to show the collection: a contact was added or renamed,
+    // or the list has not shown the collection since it last changed (a
+    // load that failed half-way keeps what it read without listing it).
+    qint16 UpdateAddress(const QString &sName, const QString &sAddress, bool *namesChanged = nullptr);
 
 private:
     struct Private;

@@ -100,7 +100,7 @@ private slots:
         QVERIFY(box(window.get(), "txtName")->hasFocus());
 
         QString offered;
-        whenLauncherShows([&offered](frmAction *launcher) {
+        whenLauncherShows(window.get(), [&offered](frmAction *launcher) {
             offered = control<QPushButton>(launcher, "Stat")->text();
             control<QAbstractButton>(launcher, "cmdOpen")->click();
         });
@@ -222,12 +222,17 @@ private slots:
         QVERIFY(!nameListView(window.get())->isEnabled());
         QCOMPARE(window->windowTitle(), "Corvana Version 2.0 - [" + file + "]");
         QCOMPARE(window->rolodex()->TotalRecords(), 0);
-        // Closing the window now saves nothing; Exit ends the program at once.
+        // Closing the window now saves nothing; Exit, too, ends the program
+        // without saving.
+        QSignalSpy unloaded(window.get(), &frmMain::unloaded);
         window->close();
+        QCOMPARE(unloaded.size(), 1);
         QCOMPARE(CorvanaFolder::readLines(file).size(), 2);
-        const int endsBefore = endProgramRequests();
+        window->show();
         trigger("mnuExit");
-        QCOMPARE(endProgramRequests(), endsBefore + 1);
+        QCOMPARE(unloaded.size(), 2);
+        QVERIFY(!window->isVisible());
+        QCOMPARE(CorvanaFolder::readLines(file).size(), 2);
     }
 
     void toolbarCloseIsExitClose()
@@ -235,17 +240,22 @@ private slots:
         const QString file = folder->writeRolodex("a.crv", {record({"Ann"})});
         window = startOn(file);
         replaceText(box(window.get(), "txtAddressLine1"), "unsaved panel edit");
-        whenLauncherShows([](frmAction *launcher) { launcher->QuitProgram(); });
-        const int endsBefore = endProgramRequests();
+        whenLauncherShows(window.get(), [](frmAction *launcher) { launcher->QuitProgram(); });
+        QSignalSpy unloaded(window.get(), &frmMain::unloaded);
         QTest::mouseClick(control<QWidget>(window.get(), "Toolbar1.Buttons(1)"), Qt::LeftButton);
-        QCOMPARE(endProgramRequests(), endsBefore + 1);
+        // The launcher's Exit unloads the window, which ends the program.
+        QCOMPARE(unloaded.size(), 1);
+        QVERIFY(!window->isVisible());
         QCOMPARE(CorvanaFolder::readLines(file), QStringList({record({"Ann"})}));
         QVERIFY(programState().NoFileOpen);
         QVERIFY(!window->findChild<QTimer *>("Timer1")->isActive());
         QVERIFY(dialogs->boxes.isEmpty());
         // Without a file, the same button ends the program.
+        window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(window.get()));
         QTest::mouseClick(control<QWidget>(window.get(), "Toolbar1.Buttons(1)"), Qt::LeftButton);
-        QCOMPARE(endProgramRequests(), endsBefore + 2);
+        QCOMPARE(unloaded.size(), 2);
+        QVERIFY(!window->isVisible());
         QVERIFY(dialogs->boxes.isEmpty());
     }
 

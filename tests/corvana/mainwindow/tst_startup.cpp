@@ -31,11 +31,15 @@ private slots:
             lines << record({QString("Contact %1").arg(i, 3, 10, QLatin1Char('0')), "Street"});
         const QString file = folder->writeRolodex("with space.crv", lines);
         bool launcherShown = false;
-        whenLauncherShows([&launcherShown](frmAction *launcher) {
+        window = std::make_unique<frmMain>(file);
+        whenLauncherShows(window.get(), [&launcherShown](frmAction *launcher) {
             launcherShown = true;
             launcher->QuitProgram();
         });
-        window = std::make_unique<frmMain>(file);
+        // Building the window starts nothing.
+        QVERIFY(!window->isVisible());
+        QCOMPARE(programState().LauncherAction, qint16(ActionNone));
+        window->Start();
         // The file is opened by the timer, after the window is shown.
         QCOMPARE(window->windowTitle(), QString("Corvana Version 2.0"));
         QVERIFY(window->isVisible());
@@ -125,23 +129,32 @@ private slots:
         QCOMPARE(dialogs->fileRequests.size(), action <= 2 ? 1 : 0);
     }
 
+    void escapeInTheLauncherEndsTheProgram_data()
+    {
+        QTest::addColumn<bool>("escape");
+        QTest::newRow("Esc") << true;
+        // "E&xit Program" does the same.
+        QTest::newRow("Exit Program") << false;
+    }
     void escapeInTheLauncherEndsTheProgram()
     {
-        const int endsBefore = endProgramRequests();
-        window = startWithLauncher([](frmAction *launcher) {
-            QTest::keyClick(control<QWidget>(launcher, "cmdOpen"), Qt::Key_Escape);
+        QFETCH(bool, escape);
+        window = std::make_unique<frmMain>(QString());
+        QSignalSpy unloaded(window.get(), &frmMain::unloaded);
+        whenLauncherShows(window.get(), [escape](frmAction *launcher) {
+            if (escape)
+                QTest::keyClick(control<QWidget>(launcher, "cmdOpen"), Qt::Key_Escape);
+            else
+                control<QAbstractButton>(launcher, "cmdQuit")->click();
         });
-        QCOMPARE(endProgramRequests(), endsBefore + 1);
+        window->Start();
+        // The window unloads, and with it the program ends (main() quits).
+        QCOMPARE(unloaded.size(), 1);
+        QVERIFY(!window->isVisible());
         QVERIFY(dialogs->boxes.isEmpty());
         QVERIFY(dialogs->fileRequests.isEmpty());
         QVERIFY(!window->findChild<QTimer *>("Timer1")->isActive());
-
-        // "E&xit Program" does the same.
-        window.reset();
-        window = startWithLauncher([](frmAction *launcher) {
-            control<QAbstractButton>(launcher, "cmdQuit")->click();
-        });
-        QCOMPARE(endProgramRequests(), endsBefore + 2);
+        QVERIFY(!QFile::exists(folder->path("Corvana.ini")));
     }
 
     void closeBoxStoresTheContactAndSaves()

@@ -149,6 +149,46 @@ private slots:
         QCOMPARE(f.rolodex.GlobalSearch(""), QString("Fay\t*\tDan\t"));
     }
 
+    void updateTellsWhetherTheListMustBeFilledAgain_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("record");
+        QTest::addColumn<bool>("namesChanged");
+        QTest::newRow("same name, new details") << "Ann" << "Ann\tnew" << false;
+        QTest::newRow("renamed in place") << "Ann" << "Anna\tnew" << true;
+        QTest::newRow("unknown name: appended") << "Zed" << "Zed\tz" << true;
+        QTest::newRow("empty name: nothing stored") << "" << "Ann\tx" << false;
+    }
+    void updateTellsWhetherTheListMustBeFilledAgain()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, record);
+        QFETCH(bool, namesChanged);
+        Fixture f;
+        f.rolodex.AddNewAddress("Ann\told");
+        f.rolodex.AddNewAddress("Bob\tb");
+        bool changed = false;
+        // Added contacts are not listed until the collection's list is filled.
+        f.rolodex.UpdateAddress("Bob", "Bob\tc", &changed);
+        QVERIFY(changed);
+        NameListModel otherList;
+        f.rolodex.FillListBox(otherList, QString());
+        f.rolodex.UpdateAddress("Bob", "Bob\tc", &changed);
+        QVERIFY(changed);
+        f.rolodex.FillListBox(f.names, QString());
+
+        f.rolodex.UpdateAddress(name, record, &changed);
+        QCOMPARE(changed, namesChanged);
+
+        // Emptied, the collection matches an emptied list.
+        f.rolodex.EmptyCollection();
+        f.rolodex.UpdateAddress("", "", &changed);
+        QVERIFY(changed);
+        f.names.clear();
+        f.rolodex.UpdateAddress("", "", &changed);
+        QVERIFY(!changed);
+    }
+
     void lookUpsAgreeWithAWalkFromTheFront()
     {
         Fixture f;

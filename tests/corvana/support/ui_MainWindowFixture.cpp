@@ -85,6 +85,7 @@ bool waitForTimer(frmMain *window)
 std::unique_ptr<frmMain> startOn(const QString &file)
 {
     auto window = std::make_unique<frmMain>(file);
+    window->Start();
     if (!QTest::qWaitForWindowExposed(window.get()))
         qWarning("main window not exposed");
     waitForTimer(window.get());
@@ -94,25 +95,25 @@ std::unique_ptr<frmMain> startOn(const QString &file)
     return window;
 }
 
-void whenLauncherShows(std::function<void(frmAction *)> choose)
+void whenLauncherShows(QObject *owner, std::function<void(frmAction *)> choose)
 {
-    auto poll = std::make_shared<std::function<void()>>();
-    *poll = [choose, poll] {
+    auto *poll = new QTimer(owner);
+    poll->setInterval(10);
+    QObject::connect(poll, &QTimer::timeout, poll, [poll, choose = std::move(choose)] {
         auto *launcher = qobject_cast<frmAction *>(QApplication::activeModalWidget());
-        if (launcher && launcher->isVisible()) {
-            choose(launcher);
-            *poll = nullptr; // break the cycle
+        if (!launcher || !launcher->isVisible())
             return;
-        }
-        QTimer::singleShot(10, *poll);
-    };
-    QTimer::singleShot(0, *poll);
+        poll->stop();
+        choose(launcher);
+    });
+    poll->start();
 }
 
 std::unique_ptr<frmMain> startWithLauncher(std::function<void(frmAction *)> choose)
 {
-    whenLauncherShows(std::move(choose));
     auto window = std::make_unique<frmMain>(QString());
+    whenLauncherShows(window.get(), std::move(choose));
+    window->Start();
     waitForTimer(window.get());
     window->activateWindow();
     if (!QTest::qWaitForWindowActive(window.get()))

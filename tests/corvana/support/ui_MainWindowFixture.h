@@ -1,6 +1,6 @@
 #pragma once
 
-#include "corvana/mainwindow/FormControls.h"
+#include "corvana/mainwindow/CorvanaControls.h"
 #include "corvana/mainwindow/frmAction.h"
 #include "corvana/mainwindow/frmMain.h"
 #include "platform/Dialogs.h"
@@ -53,8 +53,9 @@ QString record(const QStringList &fields);
 // start-up timer has loaded it.
 std::unique_ptr<frmMain> startOn(const QString &file);
 
-// Runs `choose` on the launcher as soon as it is shown modally.
-void whenLauncherShows(std::function<void(frmAction *)> choose);
+// Runs `choose` on the launcher as soon as it is shown modally. The watch
+// ends with `owner` (the window under test), shown or not.
+void whenLauncherShows(QObject *owner, std::function<void(frmAction *)> choose);
 // Starts the main window without a command line; the launcher is answered
 // by `choose`. Waits until the start-up timer has ticked.
 std::unique_ptr<frmMain> startWithLauncher(std::function<void(frmAction *)> choose);

@@ -2,6 +2,7 @@
 
 #include "corvana/records/StatusLine.h"
 #include "corvana/settings/Settings.h"
+#include "platform/WindowBuilder.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -12,20 +13,18 @@
 class QAction;
 class QMenu;
 
-// One line of a window's control table: where a control stands in twips,
-// relative to its container, and its design caption.
-enum class ControlKind { Frame, TextBox, Label, ListBox, NameListBox, Button, LargeButton, Toolbar, StatusBar, CheckBox };
+// The control kinds of Corvana's own, beside the platform's generic ones.
+namespace CorvanaKind {
+inline constexpr platform::ControlKind FieldBox{"FieldBox"};           // a text box of Corvana
+inline constexpr platform::ControlKind AutoSizeLabel{"AutoSizeLabel"}; // a label of Corvana
+inline constexpr platform::ControlKind PictureButton{"PictureButton"}; // large button with a picture
+inline constexpr platform::ControlKind StatusPanel{"StatusPanel"};     // the status bar
+inline constexpr platform::ControlKind NameList{"NameList"};           // the name list's view
+} // namespace CorvanaKind
 
-struct ControlSpec {
-    const char *name;
-    ControlKind kind;
-    const char *container; // nullptr: the window's client area
-    int left;
-    int top;
-    int width;
-    int height;
-    const char *caption;
-};
+// Makes the generic kinds and Corvana's own; every window of Corvana is
+// built with it.
+const platform::ControlFactory &corvanaControls();
 
 // A label that sizes itself to its caption and font, like the design's
 // auto-sizing labels.

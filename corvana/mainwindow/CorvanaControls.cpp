@@ -1,7 +1,8 @@
-#include "corvana/mainwindow/FormControls.h"
+#include "corvana/mainwindow/CorvanaControls.h"
 
 #include <QAction>
 #include <QEvent>
+#include <QListView>
 #include <QMenu>
 #include <QStyleOptionToolButton>
 #include <QStylePainter>
@@ -131,4 +132,31 @@ void ProgramMenuArray::removeAddedElements()
         m_menu->removeAction(action);
         delete action;
     }
+}
+
+const platform::ControlFactory &corvanaControls()
+{
+    using platform::ControlRow;
+    static const platform::ControlFactory factory = [] {
+        platform::ControlFactory kinds;
+        kinds.add(CorvanaKind::FieldBox, [](const ControlRow &, QWidget *container) { return new FieldBox(container); });
+        kinds.add(
+            CorvanaKind::AutoSizeLabel,
+            [](const ControlRow &row, QWidget *container) {
+                auto *label = new AutoSizeLabel(container);
+                label->setText(row.captionText());
+                return label;
+            },
+            platform::Placement::SizedToContent);
+        kinds.add(CorvanaKind::PictureButton, [](const ControlRow &row, QWidget *container) {
+            auto *button = new PictureButton(container);
+            button->setText(row.captionText());
+            return button;
+        });
+        kinds.add(CorvanaKind::StatusPanel,
+                  [](const ControlRow &, QWidget *container) { return new StatusPanel(container); });
+        kinds.add(CorvanaKind::NameList, [](const ControlRow &, QWidget *container) { return new QListView(container); });
+        return kinds;
+    }();
+    return factory;
 }

@@ -1,0 +1,86 @@
+#include "corvana/mainwindow/ContactPanel.h"
+
+#include "corvana/mainwindow/CorvanaControls.h"
+#include "corvana/records/FieldToolkit.h"
+#include "corvana/settings/Settings.h"
+#include "platform/WindowBuilder.h"
+
+#include <QListWidget>
+#include <QPalette>
+#include <QStringList>
+
+ContactPanel::ContactPanel(const platform::WindowBuilder &controls, QObject *parent)
+    : QObject(parent)
+    , m_associationList(controls.control<QListWidget>(QStringLiteral("lstProgram")))
+{
+    const std::span<const Field> table = fieldTable();
+    for (size_t i = 0; i < m_fields.size(); ++i) {
+        m_fields[i] = controls.control<FieldBox>(QString::fromLatin1(table[i].box));
+        m_fields[i]->setTypingLimit(table[i].limit);
+        m_labels[i] = controls.control<AutoSizeLabel>(QString::fromLatin1(table[i].label));
+        QPalette text = m_labels[i]->palette();
+        text.setColor(QPalette::WindowText, Qt::black);
+        m_labels[i]->setPalette(text);
+    }
+    for (size_t i = 1; i < m_fields.size(); ++i)
+        QWidget::setTabOrder(m_fields[i - 1], m_fields[i]);
+    for (FieldBox *box : m_fields) {
+        connect(box, &QLineEdit::textChanged, this, &ContactPanel::CheckChange);
+        connect(box, &FieldBox::gotFocus, this, [this, box] { MoveEndText(box); });
+    }
+}
+
+QString ContactPanel::AssignAddressValues() const
+{
+    QStringList texts;
+    for (FieldBox *box : m_fields)
+        texts << box->text();
+    return texts.join(TAB);
+}
+
+void ContactPanel::showRecord(const QString &record)
+{
+    m_associationList->clear();
+    for (int n = 1; n <= FixedFieldCount; ++n)
+        field(n)->setFieldText(record.isEmpty() ? QString() : Delimiter(record, TAB, qint16(n)));
+    m_associations.clear();
+    const qint64 count = record.isEmpty() ? 0 : DelimiterFieldCount(record, TAB);
+    for (qint64 i = FixedFieldCount + 1; i <= count; i += 2) {
+        const QString title = Delimiter(record, TAB, qint16(i));
+        const QString path = Delimiter(record, TAB, qint16(i + 1));
+        m_associationList->addItem(title);
+        m_associations += TAB + title + TAB + path;
+    }
+    if (m_associationList->count() > 0)
+        m_associationList->setCurrentRow(0);
+    // Filling the boxes raised their change notifications.
+    m_recordChanged = false;
+}
+
+void ContactPanel::clear()
+{
+    m_associations.clear();
+    m_associationList->clear();
+    for (FieldBox *box : m_fields)
+        box->setFieldText(QString());
+    if (m_fields[0]->isEnabled() && m_fields[0]->isVisible())
+        m_fields[0]->setFocus();
+}
+
+void ContactPanel::ReadIniLabels()
+{
+    for (int n = 1; n <= FixedFieldCount; ++n)
+        label(n)->setCaption(ReadIniString(QStringLiteral("Settings"), QStringLiteral("Field%1").arg(n)));
+}
+
+void ContactPanel::CheckChange()
+{
+    if (!m_fields[0]->text().isEmpty())
+        m_recordChanged = true;
+}
+
+void ContactPanel::MoveEndText(FieldBox *box)
+{
+    box->deselect();
+    box->end(false);
+}
