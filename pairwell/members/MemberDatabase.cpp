@@ -57,6 +57,18 @@ QString AnswerColumn(int n)
     return AnswerColumns().at(n - 1);
 }
 
+const QString &RowId()
+{
+    static const QString column = QStringLiteral("rowid");
+    return column;
+}
+
+const QString &RowTag()
+{
+    static const QString column = QStringLiteral("RowTag");
+    return column;
+}
+
 } // namespace MemberSchema
 
 namespace {
@@ -163,18 +175,29 @@ bool MemberConnection::begin()
 {
     // IMMEDIATE takes the write lock at once, so a locked file is reported
     // before anything is written.
-    return exec(QStringLiteral("BEGIN IMMEDIATE"));
+    m_inTransaction = exec(QStringLiteral("BEGIN IMMEDIATE"));
+    return m_inTransaction;
+}
+
+bool MemberConnection::beginRead()
+{
+    m_inTransaction = exec(QStringLiteral("BEGIN DEFERRED"));
+    return m_inTransaction;
 }
 
 bool MemberConnection::commit()
 {
-    return exec(QStringLiteral("COMMIT"));
+    if (!exec(QStringLiteral("COMMIT")))
+        return false;
+    m_inTransaction = false;
+    return true;
 }
 
 void MemberConnection::rollback()
 {
     QSqlQuery query(m_database);
     query.exec(QStringLiteral("ROLLBACK"));
+    m_inTransaction = false;
 }
 
 void MemberConnection::fail(const QSqlError &error)
@@ -187,6 +210,40 @@ QString DefaultDatabasePath()
 {
     return platform::pathInFolder(platform::programFolder("PAIRWELL_HOME"), QStringLiteral("dating.db"));
 }
+
+namespace {
+
+// Rows marked per pass when renewing keys: bounds the memory a table of a
+// million rows from another tool needs on its first start.
+constexpr int RenewBatch = 5000;
+
+// The triggers, by name. Their bodies use SQLite's built-in SQL only, since
+// the programs that fire them have none of Pairwell's functions.
+QList<QPair<QString, QString>> triggers()
+{
+    const QString mark = QStringLiteral("INSERT INTO PeopleStaleKeys (Row) SELECT NEW.rowid "
+                                        "WHERE NOT EXISTS (SELECT 1 FROM PeopleStaleKeys WHERE Row = NEW.rowid);");
+    QStringList watched = MemberSchema::KeyedColumns();
+    for (const QString &column : MemberSchema::KeyedColumns())
+        watched.append(MemberSchema::KeyColumn(column));
+    return {
+        {QStringLiteral("People_RowInserted"),
+         QStringLiteral("CREATE TRIGGER People_RowInserted AFTER INSERT ON People BEGIN ") + mark
+             + QStringLiteral(" UPDATE People SET RowTag = random() WHERE rowid = NEW.rowid; END")},
+        // A change of a key column itself (a tool copying rows with their
+        // keys, say) is marked too: only Pairwell's keys count.
+        {QStringLiteral("People_KeyTextChanged"),
+         QStringLiteral("CREATE TRIGGER People_KeyTextChanged AFTER UPDATE OF ") + watched.join(QStringLiteral(", "))
+             + QStringLiteral(" ON People BEGIN ") + mark + QStringLiteral(" END")},
+    };
+}
+
+bool createStaleKeysTable(MemberConnection &connection)
+{
+    return connection.exec(QStringLiteral("CREATE TABLE IF NOT EXISTS PeopleStaleKeys (Row INTEGER PRIMARY KEY)"));
+}
+
+} // namespace
 
 bool CreateTable(MemberConnection &connection)
 {
@@ -201,8 +258,10 @@ bool CreateTable(MemberConnection &connection)
         definitions.append(column + QStringLiteral(" INTEGER"));
     for (const QString &column : MemberSchema::KeyedColumns())
         definitions.append(MemberSchema::KeyColumn(column) + QStringLiteral(" TEXT"));
+    definitions.append(MemberSchema::RowTag() + QStringLiteral(" INTEGER"));
     return connection.exec(QStringLiteral("CREATE TABLE IF NOT EXISTS People (")
-                           + definitions.join(QStringLiteral(", ")) + QLatin1Char(')'));
+                           + definitions.join(QStringLiteral(", ")) + QLatin1Char(')'))
+        && createStaleKeysTable(connection);
 }
 
 bool CreateIndexes(MemberConnection &connection)
@@ -215,6 +274,119 @@ bool CreateIndexes(MemberConnection &connection)
                "CREATE INDEX IF NOT EXISTS People_LastName ON People (LastNameKey)"))
         && connection.exec(QStringLiteral(
                "CREATE INDEX IF NOT EXISTS People_Candidate ON People (SexKey, Age)"));
+}
+
+bool CreateTriggers(MemberConnection &connection)
+{
+    for (const auto &[name, statement] : triggers()) {
+        if (!connection.exec(QStringLiteral("DROP TRIGGER IF EXISTS ") + name) || !connection.exec(statement))
+            return false;
+    }
+    return true;
+}
+
+bool RenewStaleKeys(MemberConnection &connection)
+{
+    Q_ASSERT(connection.inTransaction());
+    QStringList keyed;
+    QStringList assignments;
+    for (const QString &column : MemberSchema::KeyedColumns()) {
+        keyed.append(QStringLiteral("p.") + column);
+        assignments.append(MemberSchema::KeyColumn(column) + QStringLiteral(" = ?"));
+    }
+    QSqlQuery marked(connection.database());
+    marked.setForwardOnly(true);
+    QSqlQuery update(connection.database());
+    QSqlQuery unmark(connection.database());
+    if (!connection.prepare(marked, QStringLiteral("SELECT s.Row, p.rowid IS NOT NULL, ") + keyed.join(QStringLiteral(", "))
+                                        + QStringLiteral(" FROM PeopleStaleKeys s LEFT JOIN People p ON p.rowid = s.Row "
+                                                         "ORDER BY s.Row LIMIT %1").arg(RenewBatch))
+        || !connection.prepare(update, QStringLiteral("UPDATE People SET ") + assignments.join(QStringLiteral(", "))
+                                           + QStringLiteral(" WHERE rowid = ?"))
+        || !connection.prepare(unmark, QStringLiteral("DELETE FROM PeopleStaleKeys WHERE Row <= ?")))
+        return false;
+
+    const int keyCount = MemberSchema::KeyedColumns().size();
+    for (;;) {
+        // One batch is read in full before it is written: the marks are
+        // the table being read, and renewing keys touches them.
+        struct MarkedRow {
+            qint64 row;
+            bool exists;
+            QVariantList keys;
+        };
+        QList<MarkedRow> batch;
+        if (!connection.exec(marked))
+            return false;
+        while (marked.next()) {
+            MarkedRow row{marked.value(0).toLongLong(), marked.value(1).toBool(), {}};
+            for (int i = 0; i < keyCount; ++i) {
+                const QVariant text = marked.value(2 + i);
+                row.keys.append(text.isNull() ? QVariant(QMetaType(QMetaType::QString))
+                                              : QVariant(TextKey(text.toString())));
+            }
+            batch.append(row);
+        }
+        if (marked.lastError().isValid()) {
+            connection.fail(marked.lastError());
+            return false;
+        }
+        marked.finish();
+        if (batch.isEmpty())
+            return true;
+        for (const MarkedRow &row : batch) {
+            if (!row.exists)
+                continue; // deleted again since it was marked
+            for (const QVariant &key : row.keys)
+                update.addBindValue(key);
+            update.addBindValue(row.row);
+            if (!connection.exec(update))
+                return false;
+        }
+        unmark.addBindValue(batch.last().row);
+        if (!connection.exec(unmark))
+            return false;
+    }
+}
+
+namespace {
+
+bool hasStaleKeys(MemberConnection &connection, bool *stale)
+{
+    QSqlQuery query(connection.database());
+    query.setForwardOnly(true);
+    if (!connection.prepare(query, QStringLiteral("SELECT 1 FROM PeopleStaleKeys LIMIT 1")) || !connection.exec(query))
+        return false;
+    *stale = query.next();
+    return true;
+}
+
+} // namespace
+
+bool LookUpByKeys(MemberConnection &connection, const std::function<bool()> &lookUp)
+{
+    if (connection.inTransaction())
+        return RenewStaleKeys(connection) && lookUp();
+    // Mostly nothing is marked, and the look-up only reads. Checking and
+    // looking up in one transaction means no program can mark a row
+    // between the two.
+    bool stale = false;
+    if (!connection.beginRead() || !hasStaleKeys(connection, &stale)) {
+        connection.rollback();
+        return false;
+    }
+    if (stale) {
+        connection.rollback();
+        if (!connection.begin() || !RenewStaleKeys(connection)) {
+            connection.rollback();
+            return false;
+        }
+    }
+    if (!lookUp() || !connection.commit()) {
+        connection.rollback();
+        return false;
+    }
+    return true;
 }
 
 namespace {
@@ -251,40 +423,37 @@ bool indexesExist(MemberConnection &connection, bool *exist)
     return true;
 }
 
-// Keys for rows that another tool wrote without them.
-bool fillMissingKeys(MemberConnection &connection)
+// Whether the table has our triggers exactly as this version writes them.
+bool triggersCurrent(MemberConnection &connection, bool *current)
 {
-    QSqlQuery rows(connection.database());
-    rows.setForwardOnly(true);
-    connection.prepare(rows, QStringLiteral("SELECT rowid, FirstName, LastName, HomePhone, Sex FROM People "
-                                "WHERE LastNameKey IS NULL AND LastName IS NOT NULL"));
-    if (!connection.exec(rows))
-        return false;
-    QSqlQuery update(connection.database());
-    connection.prepare(update, QStringLiteral("UPDATE People SET FirstNameKey = ?, LastNameKey = ?, HomePhoneKey = ?, "
-                                  "SexKey = ? WHERE rowid = ?"));
-    bool began = false;
-    while (rows.next()) {
-        if (!began) {
-            if (!connection.begin())
-                return false;
-            began = true;
-        }
-        for (int column = 1; column <= 4; ++column) {
-            const QVariant value = rows.value(column);
-            update.addBindValue(value.isNull() ? QVariant() : QVariant(TextKey(value.toString())));
-        }
-        update.addBindValue(rows.value(0));
-        if (!connection.exec(update)) {
-            connection.rollback();
+    QSqlQuery query(connection.database());
+    connection.prepare(query, QStringLiteral("SELECT sql FROM sqlite_master WHERE type = 'trigger' AND name = ?"));
+    *current = true;
+    for (const auto &[name, statement] : triggers()) {
+        query.addBindValue(name);
+        if (!connection.exec(query))
             return false;
-        }
-    }
-    if (began && !connection.commit()) {
-        connection.rollback();
-        return false;
+        if (!query.next() || query.value(0).toString() != statement)
+            *current = false;
+        query.finish();
     }
     return true;
+}
+
+// The triggers for a table that lacked them (or had older ones): rows may
+// have been inserted or renamed unseen, so every row's keys are renewed and
+// every row without a tag gets one.
+bool installTriggers(MemberConnection &connection)
+{
+    if (!connection.begin())
+        return false;
+    const bool done = CreateTriggers(connection)
+        && connection.exec(QStringLiteral("INSERT OR IGNORE INTO PeopleStaleKeys (Row) SELECT rowid FROM People"))
+        && connection.exec(QStringLiteral("UPDATE People SET RowTag = random() WHERE RowTag IS NULL"))
+        && RenewStaleKeys(connection) && connection.commit();
+    if (!done)
+        connection.rollback();
+    return done;
 }
 
 } // namespace
@@ -293,6 +462,7 @@ bool EnsureSchema(const QString &databasePath, DatabaseProblem *problem)
 {
     MemberConnection connection(databasePath);
     auto failed = [&] {
+        connection.rollback();
         if (problem)
             *problem = connection.problem();
         return false;
@@ -303,29 +473,38 @@ bool EnsureSchema(const QString &databasePath, DatabaseProblem *problem)
     if (!tableExists(connection, &exists))
         return failed();
     if (!exists) {
-        if (!connection.begin())
+        if (!connection.begin() || !CreateTable(connection) || !CreateIndexes(connection)
+            || !CreateTriggers(connection) || !connection.commit())
             return failed();
-        if (!CreateTable(connection) || !CreateIndexes(connection) || !connection.commit()) {
-            connection.rollback();
-            return failed();
-        }
         return true;
     }
     QStringList columns;
     if (!existingColumns(connection, &columns))
         return failed();
-    for (const QString &column : MemberSchema::KeyedColumns()) {
-        const QString key = MemberSchema::KeyColumn(column);
-        if (!columns.contains(key.toLower())
-            && !connection.exec(QStringLiteral("ALTER TABLE People ADD COLUMN ") + key + QStringLiteral(" TEXT")))
+    QStringList added;
+    for (const QString &column : MemberSchema::KeyedColumns())
+        added.append(MemberSchema::KeyColumn(column));
+    added.append(MemberSchema::RowTag());
+    for (const QString &column : added) {
+        const QString type = column == MemberSchema::RowTag() ? QStringLiteral(" INTEGER") : QStringLiteral(" TEXT");
+        if (!columns.contains(column.toLower())
+            && !connection.exec(QStringLiteral("ALTER TABLE People ADD COLUMN ") + column + type))
             return failed();
     }
+    if (!createStaleKeysTable(connection))
+        return failed();
     bool indexed = false;
     if (!indexesExist(connection, &indexed))
         return failed();
     if (!indexed && !CreateIndexes(connection))
         return failed();
-    if (!fillMissingKeys(connection))
+    bool current = false;
+    if (!triggersCurrent(connection, &current))
+        return failed();
+    if (!current && !installTriggers(connection))
+        return failed();
+    // Rows other programs wrote while Pairwell was not running.
+    if (!LookUpByKeys(connection, [] { return true; }))
         return failed();
     return true;
 }
