@@ -7,6 +7,7 @@
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QVariant>
+#include <limits>
 
 namespace MemberSchema {
 
@@ -238,6 +239,30 @@ QList<QPair<QString, QString>> triggers()
     };
 }
 
+// The indexes on the keys, by name: member look-up (matching, duplicates,
+// answers); last-name finds in stored order; the candidate filter (sex,
+// then age range).
+QList<QPair<QString, QString>> indexes()
+{
+    return {
+        {QStringLiteral("People_Member"),
+         QStringLiteral("CREATE INDEX IF NOT EXISTS People_Member ON People (LastNameKey, FirstNameKey, HomePhoneKey)")},
+        {QStringLiteral("People_LastName"),
+         QStringLiteral("CREATE INDEX IF NOT EXISTS People_LastName ON People (LastNameKey)")},
+        {QStringLiteral("People_Candidate"),
+         QStringLiteral("CREATE INDEX IF NOT EXISTS People_Candidate ON People (SexKey, Age)")},
+    };
+}
+
+bool dropAll(MemberConnection &connection, const QString &kind, const QList<QPair<QString, QString>> &objects)
+{
+    for (const auto &object : objects) {
+        if (!connection.exec(QStringLiteral("DROP %1 IF EXISTS %2").arg(kind, object.first)))
+            return false;
+    }
+    return true;
+}
+
 bool createStaleKeysTable(MemberConnection &connection)
 {
     return connection.exec(QStringLiteral("CREATE TABLE IF NOT EXISTS PeopleStaleKeys (Row INTEGER PRIMARY KEY)"));
@@ -266,87 +291,123 @@ bool CreateTable(MemberConnection &connection)
 
 bool CreateIndexes(MemberConnection &connection)
 {
-    // Member look-up (matching, duplicates, answers); last-name finds in
-    // stored order; the candidate filter (sex, then age range).
-    return connection.exec(QStringLiteral(
-               "CREATE INDEX IF NOT EXISTS People_Member ON People (LastNameKey, FirstNameKey, HomePhoneKey)"))
-        && connection.exec(QStringLiteral(
-               "CREATE INDEX IF NOT EXISTS People_LastName ON People (LastNameKey)"))
-        && connection.exec(QStringLiteral(
-               "CREATE INDEX IF NOT EXISTS People_Candidate ON People (SexKey, Age)"));
-}
-
-bool CreateTriggers(MemberConnection &connection)
-{
-    for (const auto &[name, statement] : triggers()) {
-        if (!connection.exec(QStringLiteral("DROP TRIGGER IF EXISTS ") + name) || !connection.exec(statement))
+    for (const auto &[name, statement] : indexes()) {
+        if (!connection.exec(statement))
             return false;
     }
     return true;
 }
 
-bool RenewStaleKeys(MemberConnection &connection)
+bool CreateTriggers(MemberConnection &connection)
 {
-    Q_ASSERT(connection.inTransaction());
-    QStringList keyed;
-    QStringList assignments;
-    for (const QString &column : MemberSchema::KeyedColumns()) {
-        keyed.append(QStringLiteral("p.") + column);
-        assignments.append(MemberSchema::KeyColumn(column) + QStringLiteral(" = ?"));
+    if (!dropAll(connection, QStringLiteral("TRIGGER"), triggers()))
+        return false;
+    for (const auto &[name, statement] : triggers()) {
+        if (!connection.exec(statement))
+            return false;
     }
-    QSqlQuery marked(connection.database());
-    marked.setForwardOnly(true);
+    return true;
+}
+
+namespace {
+
+// Renews the keys of the rows that `batch` names, RenewBatch rows at a
+// time. `batch` takes the row number to go on after and yields per row:
+// its number, whether it exists, the keyed texts, then their keys as
+// stored. Only keys that differ are written, so a table whose keys are
+// mostly right costs a read, not a rewrite.
+bool renewKeys(MemberConnection &connection, const QString &batch)
+{
+    QStringList assignments;
+    for (const QString &column : MemberSchema::KeyedColumns())
+        assignments.append(MemberSchema::KeyColumn(column) + QStringLiteral(" = ?"));
+    QSqlQuery rows(connection.database());
+    rows.setForwardOnly(true);
     QSqlQuery update(connection.database());
-    QSqlQuery unmark(connection.database());
-    if (!connection.prepare(marked, QStringLiteral("SELECT s.Row, p.rowid IS NOT NULL, ") + keyed.join(QStringLiteral(", "))
-                                        + QStringLiteral(" FROM PeopleStaleKeys s LEFT JOIN People p ON p.rowid = s.Row "
-                                                         "ORDER BY s.Row LIMIT %1").arg(RenewBatch))
+    if (!connection.prepare(rows, batch.arg(RenewBatch))
         || !connection.prepare(update, QStringLiteral("UPDATE People SET ") + assignments.join(QStringLiteral(", "))
-                                           + QStringLiteral(" WHERE rowid = ?"))
-        || !connection.prepare(unmark, QStringLiteral("DELETE FROM PeopleStaleKeys WHERE Row <= ?")))
+                                           + QStringLiteral(" WHERE rowid = ?")))
         return false;
 
     const int keyCount = MemberSchema::KeyedColumns().size();
+    qint64 after = std::numeric_limits<qint64>::min();
     for (;;) {
-        // One batch is read in full before it is written: the marks are
-        // the table being read, and renewing keys touches them.
-        struct MarkedRow {
+        // A batch is read in full before anything is written: writing keys
+        // touches the tables being read.
+        struct StaleRow {
             qint64 row;
-            bool exists;
             QVariantList keys;
         };
-        QList<MarkedRow> batch;
-        if (!connection.exec(marked))
+        QList<StaleRow> stale;
+        int read = 0;
+        rows.addBindValue(after);
+        if (!connection.exec(rows))
             return false;
-        while (marked.next()) {
-            MarkedRow row{marked.value(0).toLongLong(), marked.value(1).toBool(), {}};
-            for (int i = 0; i < keyCount; ++i) {
-                const QVariant text = marked.value(2 + i);
-                row.keys.append(text.isNull() ? QVariant(QMetaType(QMetaType::QString))
-                                              : QVariant(TextKey(text.toString())));
-            }
-            batch.append(row);
-        }
-        if (marked.lastError().isValid()) {
-            connection.fail(marked.lastError());
-            return false;
-        }
-        marked.finish();
-        if (batch.isEmpty())
-            return true;
-        for (const MarkedRow &row : batch) {
-            if (!row.exists)
+        while (rows.next()) {
+            ++read;
+            after = rows.value(0).toLongLong();
+            if (!rows.value(1).toBool())
                 continue; // deleted again since it was marked
+            StaleRow row{after, {}};
+            bool differs = false;
+            for (int i = 0; i < keyCount; ++i) {
+                const QVariant text = rows.value(2 + i);
+                const QVariant key = text.isNull() ? QVariant(QMetaType(QMetaType::QString))
+                                                   : QVariant(TextKey(text.toString()));
+                const QVariant stored = rows.value(2 + keyCount + i);
+                differs = differs || key.isNull() != stored.isNull()
+                    || (!key.isNull() && (stored.typeId() != QMetaType::QString || key.toString() != stored.toString()));
+                row.keys.append(key);
+            }
+            if (differs)
+                stale.append(row);
+        }
+        if (rows.lastError().isValid()) {
+            connection.fail(rows.lastError());
+            return false;
+        }
+        rows.finish();
+        for (const StaleRow &row : stale) {
             for (const QVariant &key : row.keys)
                 update.addBindValue(key);
             update.addBindValue(row.row);
             if (!connection.exec(update))
                 return false;
         }
-        unmark.addBindValue(batch.last().row);
-        if (!connection.exec(unmark))
-            return false;
+        if (read < RenewBatch)
+            break;
     }
+    // Every mark is dealt with, including those the new keys just made.
+    return connection.exec(QStringLiteral("DELETE FROM PeopleStaleKeys"));
+}
+
+// The keyed texts and their keys, as renewKeys wants them after its first
+// two columns; `table` is the alias of People.
+QString keyedColumns(const QString &table)
+{
+    QStringList columns;
+    for (const QString &column : MemberSchema::KeyedColumns())
+        columns.append(table + QLatin1Char('.') + column);
+    for (const QString &column : MemberSchema::KeyedColumns())
+        columns.append(table + QLatin1Char('.') + MemberSchema::KeyColumn(column));
+    return columns.join(QStringLiteral(", "));
+}
+
+// Every row's keys, for a table whose changes went unmarked.
+bool renewAllKeys(MemberConnection &connection)
+{
+    return renewKeys(connection, QStringLiteral("SELECT p.rowid, 1, ") + keyedColumns(QStringLiteral("p"))
+                                     + QStringLiteral(" FROM People p WHERE p.rowid > ? ORDER BY p.rowid LIMIT %1"));
+}
+
+} // namespace
+
+bool RenewStaleKeys(MemberConnection &connection)
+{
+    Q_ASSERT(connection.inTransaction());
+    return renewKeys(connection, QStringLiteral("SELECT s.Row, p.rowid IS NOT NULL, ") + keyedColumns(QStringLiteral("p"))
+                                     + QStringLiteral(" FROM PeopleStaleKeys s LEFT JOIN People p ON p.rowid = s.Row "
+                                                      "WHERE s.Row > ? ORDER BY s.Row LIMIT %1"));
 }
 
 namespace {
@@ -415,11 +476,15 @@ bool existingColumns(MemberConnection &connection, QStringList *columns)
 bool indexesExist(MemberConnection &connection, bool *exist)
 {
     QSqlQuery query(connection.database());
-    connection.prepare(query, QStringLiteral("SELECT count(*) FROM sqlite_master WHERE type = 'index' AND name IN "
-                                 "('People_Member', 'People_LastName', 'People_Candidate')"));
-    if (!connection.exec(query) || !query.next())
-        return false;
-    *exist = query.value(0).toInt() == 3;
+    connection.prepare(query, QStringLiteral("SELECT 1 FROM sqlite_master WHERE type = 'index' AND name = ?"));
+    *exist = true;
+    for (const auto &index : indexes()) {
+        query.addBindValue(index.first);
+        if (!connection.exec(query))
+            return false;
+        *exist = *exist && query.next();
+        query.finish();
+    }
     return true;
 }
 
@@ -440,17 +505,36 @@ bool triggersCurrent(MemberConnection &connection, bool *current)
     return true;
 }
 
+// Whether so many rows lack keys that the key indexes are better built
+// afresh than kept up to date row by row.
+bool manyKeysMissing(MemberConnection &connection, bool *many)
+{
+    QSqlQuery query(connection.database());
+    if (!connection.prepare(query, QStringLiteral("SELECT (SELECT count(*) FROM People WHERE LastNameKey IS NULL) * 8 "
+                                                  "> (SELECT count(*) FROM People)"))
+        || !connection.exec(query) || !query.next())
+        return false;
+    *many = query.value(0).toBool();
+    return true;
+}
+
 // The triggers for a table that lacked them (or had older ones): rows may
 // have been inserted or renamed unseen, so every row's keys are renewed and
-// every row without a tag gets one.
+// every row without a tag gets one. The triggers come last, so that
+// renewing keys marks nothing.
 bool installTriggers(MemberConnection &connection)
 {
+    // Room for the key indexes in memory: renewing keys all over a large
+    // table then rewrites index pages in memory, not on disk each time.
+    connection.exec(QStringLiteral("PRAGMA cache_size = -524288"));
     if (!connection.begin())
         return false;
-    const bool done = CreateTriggers(connection)
-        && connection.exec(QStringLiteral("INSERT OR IGNORE INTO PeopleStaleKeys (Row) SELECT rowid FROM People"))
+    bool rebuildIndexes = false;
+    const bool done = dropAll(connection, QStringLiteral("TRIGGER"), triggers())
+        && manyKeysMissing(connection, &rebuildIndexes)
+        && (!rebuildIndexes || dropAll(connection, QStringLiteral("INDEX"), indexes()))
         && connection.exec(QStringLiteral("UPDATE People SET RowTag = random() WHERE RowTag IS NULL"))
-        && RenewStaleKeys(connection) && connection.commit();
+        && renewAllKeys(connection) && CreateIndexes(connection) && CreateTriggers(connection) && connection.commit();
     if (!done)
         connection.rollback();
     return done;
@@ -493,15 +577,15 @@ bool EnsureSchema(const QString &databasePath, DatabaseProblem *problem)
     }
     if (!createStaleKeysTable(connection))
         return failed();
+    bool current = false;
+    if (!triggersCurrent(connection, &current))
+        return failed();
+    if (!current && !installTriggers(connection)) // builds missing indexes too
+        return failed();
     bool indexed = false;
     if (!indexesExist(connection, &indexed))
         return failed();
     if (!indexed && !CreateIndexes(connection))
-        return failed();
-    bool current = false;
-    if (!triggersCurrent(connection, &current))
-        return failed();
-    if (!current && !installTriggers(connection))
         return failed();
     // Rows other programs wrote while Pairwell was not running.
     if (!LookUpByKeys(connection, [] { return true; }))
