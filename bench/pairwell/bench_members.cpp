@@ -122,6 +122,11 @@ void run(int members)
         insert.prepare(QStringLiteral("INSERT INTO People (FirstName, LastName, HomePhone, Age, Sex, AgeMin, AgeMax) "
                                       "VALUES ('Outside', ?, '555', 30, 'F', 25, 35)"));
         int added = 0;
+        const double insertAlone = medianMs(20, [&] {
+            insert.addBindValue(QStringLiteral("Tool%1").arg(++added));
+            insert.exec();
+        });
+        report(QStringLiteral("baseline: another program's insert alone"), members, insertAlone);
         const double afterInsert = medianMs(20, [&] {
             insert.addBindValue(QStringLiteral("Tool%1").arg(++added));
             insert.exec();
