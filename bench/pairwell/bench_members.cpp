@@ -113,6 +113,28 @@ void run(int members)
         click(w, "cmdSearch");
     });
     report(QStringLiteral("last-name search, not found"), members, missing);
+    // Another program adds a member between two searches: the search
+    // first renews the keys of the row it marked.
+    {
+        MemberConnection other(database);
+        QSqlQuery insert(other.database());
+        insert.prepare(QStringLiteral("INSERT INTO People (FirstName, LastName, HomePhone, Age, Sex, AgeMin, AgeMax) "
+                                      "VALUES ('Outside', ?, '555', 30, 'F', 25, 35)"));
+        int added = 0;
+        const double insertAlone = medianMs(20, [&] {
+            insert.addBindValue(QStringLiteral("Tool%1").arg(++added));
+            insert.exec();
+        });
+        report(QStringLiteral("baseline: another program's insert alone"), members, insertAlone);
+        const double afterInsert = medianMs(20, [&] {
+            insert.addBindValue(QStringLiteral("Tool%1").arg(++added));
+            insert.exec();
+            dialogs.inputAnswers.enqueue(QStringLiteral("TOOL%1").arg(added));
+            click(w, "cmdSearch");
+        });
+        report(QStringLiteral("last-name search after another program's insert"), members, afterInsert,
+               QStringLiteral("includes the insert"));
+    }
     dialogs.inputAnswers.enqueue(QStringLiteral("Smith"));
     click(w, "cmdMatchSearch");
     report(QStringLiteral("match tab \"Next\" with the same last name"), members,
@@ -150,6 +172,25 @@ void run(int members)
     report(QStringLiteral("FindCandidates (for matching)"), members, candidateTime,
            QStringLiteral("%1 candidates").arg(candidates));
     window.reset();
+
+    // A table that another tool (or an earlier Pairwell) left without the
+    // triggers: the first start renews the keys of every row, once.
+    {
+        MemberConnection connection(database);
+        QSqlQuery triggers(connection.database());
+        triggers.exec(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'trigger'"));
+        QStringList names;
+        while (triggers.next())
+            names.append(triggers.value(0).toString());
+        triggers.finish();
+        for (const QString &name : names)
+            connection.exec(QStringLiteral("DROP TRIGGER ") + name);
+    }
+    timer.restart();
+    if (!EnsureSchema(database, &problem))
+        out << "  unexpected: " << problem.description << "\n";
+    report(QStringLiteral("first start on a table without triggers"), members, timer.nsecsElapsed() / 1e6,
+           QStringLiteral("once per table"));
 }
 
 } // namespace

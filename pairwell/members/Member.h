@@ -33,6 +33,18 @@ struct MemberKey {
     QString HomePhone;
 };
 
+// What became of a write or delete meant for one member. Another program
+// (or another copy of Pairwell) may have got there first.
+enum class WriteOutcome {
+    Written,          // done: the row meant was written or deleted
+    MemberGone,       // nothing done: the member's row is no longer there
+                      // (deleted, or replaced by a new row with the same
+                      // name and phone)
+    ChangedMeanwhile, // nothing done: another program changed the member
+                      // after it was read
+    Failed,           // nothing done: the database reported a problem
+};
+
 // What matching needs of the member a search is for, all as text.
 struct MatchProfile {
     QString FirstName;

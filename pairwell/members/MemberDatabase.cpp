@@ -7,6 +7,7 @@
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QVariant>
+#include <limits>
 
 namespace MemberSchema {
 
@@ -55,6 +56,18 @@ QString AnswerColumn(int n)
 {
     Q_ASSERT(n >= 1 && n <= 50);
     return AnswerColumns().at(n - 1);
+}
+
+const QString &RowId()
+{
+    static const QString column = QStringLiteral("rowid");
+    return column;
+}
+
+const QString &RowTag()
+{
+    static const QString column = QStringLiteral("RowTag");
+    return column;
 }
 
 } // namespace MemberSchema
@@ -163,18 +176,29 @@ bool MemberConnection::begin()
 {
     // IMMEDIATE takes the write lock at once, so a locked file is reported
     // before anything is written.
-    return exec(QStringLiteral("BEGIN IMMEDIATE"));
+    m_inTransaction = exec(QStringLiteral("BEGIN IMMEDIATE"));
+    return m_inTransaction;
+}
+
+bool MemberConnection::beginRead()
+{
+    m_inTransaction = exec(QStringLiteral("BEGIN DEFERRED"));
+    return m_inTransaction;
 }
 
 bool MemberConnection::commit()
 {
-    return exec(QStringLiteral("COMMIT"));
+    if (!exec(QStringLiteral("COMMIT")))
+        return false;
+    m_inTransaction = false;
+    return true;
 }
 
 void MemberConnection::rollback()
 {
     QSqlQuery query(m_database);
     query.exec(QStringLiteral("ROLLBACK"));
+    m_inTransaction = false;
 }
 
 void MemberConnection::fail(const QSqlError &error)
@@ -187,6 +211,64 @@ QString DefaultDatabasePath()
 {
     return platform::pathInFolder(platform::programFolder("PAIRWELL_HOME"), QStringLiteral("dating.db"));
 }
+
+namespace {
+
+// Rows marked per pass when renewing keys: bounds the memory a table of a
+// million rows from another tool needs on its first start.
+constexpr int RenewBatch = 5000;
+
+// The triggers, by name. Their bodies use SQLite's built-in SQL only, since
+// the programs that fire them have none of Pairwell's functions.
+QList<QPair<QString, QString>> triggers()
+{
+    const QString mark = QStringLiteral("INSERT INTO PeopleStaleKeys (Row) SELECT NEW.rowid "
+                                        "WHERE NOT EXISTS (SELECT 1 FROM PeopleStaleKeys WHERE Row = NEW.rowid);");
+    QStringList watched = MemberSchema::KeyedColumns();
+    for (const QString &column : MemberSchema::KeyedColumns())
+        watched.append(MemberSchema::KeyColumn(column));
+    return {
+        {QStringLiteral("People_RowInserted"),
+         QStringLiteral("CREATE TRIGGER People_RowInserted AFTER INSERT ON People BEGIN ") + mark
+             + QStringLiteral(" UPDATE People SET RowTag = random() WHERE rowid = NEW.rowid; END")},
+        // A change of a key column itself (a tool copying rows with their
+        // keys, say) is marked too: only Pairwell's keys count.
+        {QStringLiteral("People_KeyTextChanged"),
+         QStringLiteral("CREATE TRIGGER People_KeyTextChanged AFTER UPDATE OF ") + watched.join(QStringLiteral(", "))
+             + QStringLiteral(" ON People BEGIN ") + mark + QStringLiteral(" END")},
+    };
+}
+
+// The indexes on the keys, by name: member look-up (matching, duplicates,
+// answers); last-name finds in stored order; the candidate filter (sex,
+// then age range).
+QList<QPair<QString, QString>> indexes()
+{
+    return {
+        {QStringLiteral("People_Member"),
+         QStringLiteral("CREATE INDEX IF NOT EXISTS People_Member ON People (LastNameKey, FirstNameKey, HomePhoneKey)")},
+        {QStringLiteral("People_LastName"),
+         QStringLiteral("CREATE INDEX IF NOT EXISTS People_LastName ON People (LastNameKey)")},
+        {QStringLiteral("People_Candidate"),
+         QStringLiteral("CREATE INDEX IF NOT EXISTS People_Candidate ON People (SexKey, Age)")},
+    };
+}
+
+bool dropAll(MemberConnection &connection, const QString &kind, const QList<QPair<QString, QString>> &objects)
+{
+    for (const auto &object : objects) {
+        if (!connection.exec(QStringLiteral("DROP %1 IF EXISTS %2").arg(kind, object.first)))
+            return false;
+    }
+    return true;
+}
+
+bool createStaleKeysTable(MemberConnection &connection)
+{
+    return connection.exec(QStringLiteral("CREATE TABLE IF NOT EXISTS PeopleStaleKeys (Row INTEGER PRIMARY KEY)"));
+}
+
+} // namespace
 
 bool CreateTable(MemberConnection &connection)
 {
@@ -201,20 +283,171 @@ bool CreateTable(MemberConnection &connection)
         definitions.append(column + QStringLiteral(" INTEGER"));
     for (const QString &column : MemberSchema::KeyedColumns())
         definitions.append(MemberSchema::KeyColumn(column) + QStringLiteral(" TEXT"));
+    definitions.append(MemberSchema::RowTag() + QStringLiteral(" INTEGER"));
     return connection.exec(QStringLiteral("CREATE TABLE IF NOT EXISTS People (")
-                           + definitions.join(QStringLiteral(", ")) + QLatin1Char(')'));
+                           + definitions.join(QStringLiteral(", ")) + QLatin1Char(')'))
+        && createStaleKeysTable(connection);
 }
 
 bool CreateIndexes(MemberConnection &connection)
 {
-    // Member look-up (matching, duplicates, answers); last-name finds in
-    // stored order; the candidate filter (sex, then age range).
-    return connection.exec(QStringLiteral(
-               "CREATE INDEX IF NOT EXISTS People_Member ON People (LastNameKey, FirstNameKey, HomePhoneKey)"))
-        && connection.exec(QStringLiteral(
-               "CREATE INDEX IF NOT EXISTS People_LastName ON People (LastNameKey)"))
-        && connection.exec(QStringLiteral(
-               "CREATE INDEX IF NOT EXISTS People_Candidate ON People (SexKey, Age)"));
+    for (const auto &[name, statement] : indexes()) {
+        if (!connection.exec(statement))
+            return false;
+    }
+    return true;
+}
+
+bool CreateTriggers(MemberConnection &connection)
+{
+    if (!dropAll(connection, QStringLiteral("TRIGGER"), triggers()))
+        return false;
+    for (const auto &[name, statement] : triggers()) {
+        if (!connection.exec(statement))
+            return false;
+    }
+    return true;
+}
+
+namespace {
+
+// Renews the keys of the rows that `batch` names, RenewBatch rows at a
+// time. `batch` takes the row number to go on after and yields per row:
+// its number, whether it exists, the keyed texts, then their keys as
+// stored. Only keys that differ are written, so a table whose keys are
+// mostly right costs a read, not a rewrite.
+bool renewKeys(MemberConnection &connection, const QString &batch)
+{
+    QStringList assignments;
+    for (const QString &column : MemberSchema::KeyedColumns())
+        assignments.append(MemberSchema::KeyColumn(column) + QStringLiteral(" = ?"));
+    QSqlQuery rows(connection.database());
+    rows.setForwardOnly(true);
+    QSqlQuery update(connection.database());
+    if (!connection.prepare(rows, batch.arg(RenewBatch))
+        || !connection.prepare(update, QStringLiteral("UPDATE People SET ") + assignments.join(QStringLiteral(", "))
+                                           + QStringLiteral(" WHERE rowid = ?")))
+        return false;
+
+    const int keyCount = MemberSchema::KeyedColumns().size();
+    qint64 after = std::numeric_limits<qint64>::min();
+    for (;;) {
+        // A batch is read in full before anything is written: writing keys
+        // touches the tables being read.
+        struct StaleRow {
+            qint64 row;
+            QVariantList keys;
+        };
+        QList<StaleRow> stale;
+        int read = 0;
+        rows.addBindValue(after);
+        if (!connection.exec(rows))
+            return false;
+        while (rows.next()) {
+            ++read;
+            after = rows.value(0).toLongLong();
+            if (!rows.value(1).toBool())
+                continue; // deleted again since it was marked
+            StaleRow row{after, {}};
+            bool differs = false;
+            for (int i = 0; i < keyCount; ++i) {
+                const QVariant text = rows.value(2 + i);
+                const QVariant key = text.isNull() ? QVariant(QMetaType(QMetaType::QString))
+                                                   : QVariant(TextKey(text.toString()));
+                const QVariant stored = rows.value(2 + keyCount + i);
+                differs = differs || key.isNull() != stored.isNull()
+                    || (!key.isNull() && (stored.typeId() != QMetaType::QString || key.toString() != stored.toString()));
+                row.keys.append(key);
+            }
+            if (differs)
+                stale.append(row);
+        }
+        if (rows.lastError().isValid()) {
+            connection.fail(rows.lastError());
+            return false;
+        }
+        rows.finish();
+        for (const StaleRow &row : stale) {
+            for (const QVariant &key : row.keys)
+                update.addBindValue(key);
+            update.addBindValue(row.row);
+            if (!connection.exec(update))
+                return false;
+        }
+        if (read < RenewBatch)
+            break;
+    }
+    // Every mark is dealt with, including those the new keys just made.
+    return connection.exec(QStringLiteral("DELETE FROM PeopleStaleKeys"));
+}
+
+// The keyed texts and their keys, as renewKeys wants them after its first
+// two columns; `table` is the alias of People.
+QString keyedColumns(const QString &table)
+{
+    QStringList columns;
+    for (const QString &column : MemberSchema::KeyedColumns())
+        columns.append(table + QLatin1Char('.') + column);
+    for (const QString &column : MemberSchema::KeyedColumns())
+        columns.append(table + QLatin1Char('.') + MemberSchema::KeyColumn(column));
+    return columns.join(QStringLiteral(", "));
+}
+
+// Every row's keys, for a table whose changes went unmarked.
+bool renewAllKeys(MemberConnection &connection)
+{
+    return renewKeys(connection, QStringLiteral("SELECT p.rowid, 1, ") + keyedColumns(QStringLiteral("p"))
+                                     + QStringLiteral(" FROM People p WHERE p.rowid > ? ORDER BY p.rowid LIMIT %1"));
+}
+
+} // namespace
+
+bool RenewStaleKeys(MemberConnection &connection)
+{
+    Q_ASSERT(connection.inTransaction());
+    return renewKeys(connection, QStringLiteral("SELECT s.Row, p.rowid IS NOT NULL, ") + keyedColumns(QStringLiteral("p"))
+                                     + QStringLiteral(" FROM PeopleStaleKeys s LEFT JOIN People p ON p.rowid = s.Row "
+                                                      "WHERE s.Row > ? ORDER BY s.Row LIMIT %1"));
+}
+
+namespace {
+
+bool hasStaleKeys(MemberConnection &connection, bool *stale)
+{
+    QSqlQuery query(connection.database());
+    query.setForwardOnly(true);
+    if (!connection.prepare(query, QStringLiteral("SELECT 1 FROM PeopleStaleKeys LIMIT 1")) || !connection.exec(query))
+        return false;
+    *stale = query.next();
+    return true;
+}
+
+} // namespace
+
+bool LookUpByKeys(MemberConnection &connection, const std::function<bool()> &lookUp)
+{
+    if (connection.inTransaction())
+        return RenewStaleKeys(connection) && lookUp();
+    // Mostly nothing is marked, and the look-up only reads. Checking and
+    // looking up in one transaction means no program can mark a row
+    // between the two.
+    bool stale = false;
+    if (!connection.beginRead() || !hasStaleKeys(connection, &stale)) {
+        connection.rollback();
+        return false;
+    }
+    if (stale) {
+        connection.rollback();
+        if (!connection.begin() || !RenewStaleKeys(connection)) {
+            connection.rollback();
+            return false;
+        }
+    }
+    if (!lookUp() || !connection.commit()) {
+        connection.rollback();
+        return false;
+    }
+    return true;
 }
 
 namespace {
@@ -243,48 +476,68 @@ bool existingColumns(MemberConnection &connection, QStringList *columns)
 bool indexesExist(MemberConnection &connection, bool *exist)
 {
     QSqlQuery query(connection.database());
-    connection.prepare(query, QStringLiteral("SELECT count(*) FROM sqlite_master WHERE type = 'index' AND name IN "
-                                 "('People_Member', 'People_LastName', 'People_Candidate')"));
-    if (!connection.exec(query) || !query.next())
-        return false;
-    *exist = query.value(0).toInt() == 3;
+    connection.prepare(query, QStringLiteral("SELECT 1 FROM sqlite_master WHERE type = 'index' AND name = ?"));
+    *exist = true;
+    for (const auto &index : indexes()) {
+        query.addBindValue(index.first);
+        if (!connection.exec(query))
+            return false;
+        *exist = *exist && query.next();
+        query.finish();
+    }
     return true;
 }
 
-// Keys for rows that another tool wrote without them.
-bool fillMissingKeys(MemberConnection &connection)
+// Whether the table has our triggers exactly as this version writes them.
+bool triggersCurrent(MemberConnection &connection, bool *current)
 {
-    QSqlQuery rows(connection.database());
-    rows.setForwardOnly(true);
-    connection.prepare(rows, QStringLiteral("SELECT rowid, FirstName, LastName, HomePhone, Sex FROM People "
-                                "WHERE LastNameKey IS NULL AND LastName IS NOT NULL"));
-    if (!connection.exec(rows))
-        return false;
-    QSqlQuery update(connection.database());
-    connection.prepare(update, QStringLiteral("UPDATE People SET FirstNameKey = ?, LastNameKey = ?, HomePhoneKey = ?, "
-                                  "SexKey = ? WHERE rowid = ?"));
-    bool began = false;
-    while (rows.next()) {
-        if (!began) {
-            if (!connection.begin())
-                return false;
-            began = true;
-        }
-        for (int column = 1; column <= 4; ++column) {
-            const QVariant value = rows.value(column);
-            update.addBindValue(value.isNull() ? QVariant() : QVariant(TextKey(value.toString())));
-        }
-        update.addBindValue(rows.value(0));
-        if (!connection.exec(update)) {
-            connection.rollback();
+    QSqlQuery query(connection.database());
+    connection.prepare(query, QStringLiteral("SELECT sql FROM sqlite_master WHERE type = 'trigger' AND name = ?"));
+    *current = true;
+    for (const auto &[name, statement] : triggers()) {
+        query.addBindValue(name);
+        if (!connection.exec(query))
             return false;
-        }
-    }
-    if (began && !connection.commit()) {
-        connection.rollback();
-        return false;
+        if (!query.next() || query.value(0).toString() != statement)
+            *current = false;
+        query.finish();
     }
     return true;
+}
+
+// Whether so many rows lack keys that the key indexes are better built
+// afresh than kept up to date row by row.
+bool manyKeysMissing(MemberConnection &connection, bool *many)
+{
+    QSqlQuery query(connection.database());
+    if (!connection.prepare(query, QStringLiteral("SELECT (SELECT count(*) FROM People WHERE LastNameKey IS NULL) * 8 "
+                                                  "> (SELECT count(*) FROM People)"))
+        || !connection.exec(query) || !query.next())
+        return false;
+    *many = query.value(0).toBool();
+    return true;
+}
+
+// The triggers for a table that lacked them (or had older ones): rows may
+// have been inserted or renamed unseen, so every row's keys are renewed and
+// every row without a tag gets one. The triggers come last, so that
+// renewing keys marks nothing.
+bool installTriggers(MemberConnection &connection)
+{
+    // Room for the key indexes in memory: renewing keys all over a large
+    // table then rewrites index pages in memory, not on disk each time.
+    connection.exec(QStringLiteral("PRAGMA cache_size = -524288"));
+    if (!connection.begin())
+        return false;
+    bool rebuildIndexes = false;
+    const bool done = dropAll(connection, QStringLiteral("TRIGGER"), triggers())
+        && manyKeysMissing(connection, &rebuildIndexes)
+        && (!rebuildIndexes || dropAll(connection, QStringLiteral("INDEX"), indexes()))
+        && connection.exec(QStringLiteral("UPDATE People SET RowTag = random() WHERE RowTag IS NULL"))
+        && renewAllKeys(connection) && CreateIndexes(connection) && CreateTriggers(connection) && connection.commit();
+    if (!done)
+        connection.rollback();
+    return done;
 }
 
 } // namespace
@@ -293,6 +546,7 @@ bool EnsureSchema(const QString &databasePath, DatabaseProblem *problem)
 {
     MemberConnection connection(databasePath);
     auto failed = [&] {
+        connection.rollback();
         if (problem)
             *problem = connection.problem();
         return false;
@@ -303,29 +557,38 @@ bool EnsureSchema(const QString &databasePath, DatabaseProblem *problem)
     if (!tableExists(connection, &exists))
         return failed();
     if (!exists) {
-        if (!connection.begin())
+        if (!connection.begin() || !CreateTable(connection) || !CreateIndexes(connection)
+            || !CreateTriggers(connection) || !connection.commit())
             return failed();
-        if (!CreateTable(connection) || !CreateIndexes(connection) || !connection.commit()) {
-            connection.rollback();
-            return failed();
-        }
         return true;
     }
     QStringList columns;
     if (!existingColumns(connection, &columns))
         return failed();
-    for (const QString &column : MemberSchema::KeyedColumns()) {
-        const QString key = MemberSchema::KeyColumn(column);
-        if (!columns.contains(key.toLower())
-            && !connection.exec(QStringLiteral("ALTER TABLE People ADD COLUMN ") + key + QStringLiteral(" TEXT")))
+    QStringList added;
+    for (const QString &column : MemberSchema::KeyedColumns())
+        added.append(MemberSchema::KeyColumn(column));
+    added.append(MemberSchema::RowTag());
+    for (const QString &column : added) {
+        const QString type = column == MemberSchema::RowTag() ? QStringLiteral(" INTEGER") : QStringLiteral(" TEXT");
+        if (!columns.contains(column.toLower())
+            && !connection.exec(QStringLiteral("ALTER TABLE People ADD COLUMN ") + column + type))
             return failed();
     }
+    if (!createStaleKeysTable(connection))
+        return failed();
+    bool current = false;
+    if (!triggersCurrent(connection, &current))
+        return failed();
+    if (!current && !installTriggers(connection)) // builds missing indexes too
+        return failed();
     bool indexed = false;
     if (!indexesExist(connection, &indexed))
         return failed();
     if (!indexed && !CreateIndexes(connection))
         return failed();
-    if (!fillMissingKeys(connection))
+    // Rows other programs wrote while Pairwell was not running.
+    if (!LookUpByKeys(connection, [] { return true; }))
         return failed();
     return true;
 }

@@ -4,19 +4,29 @@
 #include <QSqlError>
 #include <QString>
 #include <QStringList>
+#include <functional>
 
 class QSqlQuery;
 
 // The database file behind the member store and the browsing views, and the
-// table People in it.
+// table People in it. Everything that is particular to SQLite (statements
+// that tune or lock the file, the triggers, the row numbers) is in this
+// file's implementation and nowhere else.
 //
 // Letter case: SQLite's own case-insensitive comparison (NOCASE) folds ASCII
 // letters only, so "Müller" and "MÜLLER" would be two names. The table
 // therefore keeps, beside FirstName, LastName, HomePhone and Sex, a key
-// column holding the text upper-cased the Unicode way (TextKey). The store
-// and the views write the key with every value and compare on the keys,
-// which are indexed. Rows written by other tools without keys get them when
-// the program starts (EnsureSchema).
+// column holding the text upper-cased the Unicode way (TextKey), and every
+// look-up compares on the keys, which are indexed.
+//
+// Other programs (the sqlite3 shell, staff tools, another copy of Pairwell)
+// write the table too, and know nothing of the keys. So the table carries
+// two triggers written in plain SQL, which any program runs: a row inserted,
+// or one whose names, phone or sex change, is marked as having stale keys,
+// and each new row gets a random RowTag that tells it from an earlier row
+// that had its place. Before comparing on keys, Pairwell renews the keys of
+// the marked rows (LookUpByKeys, RenewStaleKeys), so a look-up costs a few
+// rows of work, not a pass over the table.
 namespace MemberSchema {
 
 // The columns of People that hold a member, in table order.
@@ -29,6 +39,12 @@ QString KeyColumn(const QString &column); // "LastName" -> "LastNameKey"
 
 // "Answer1" ... "Answer50"; n must be 1 to 50.
 QString AnswerColumn(int n);
+
+// The engine's number of a row, which gives the stored order.
+const QString &RowId();
+// A random number given to every row as it is inserted: a row that took
+// the place (and row number) of a deleted one has another tag.
+const QString &RowTag();
 
 } // namespace MemberSchema
 
@@ -58,9 +74,13 @@ public:
     // problem recorded.
     bool exec(QSqlQuery &query);
     bool exec(const QString &statement);
+    // A transaction that writes: takes the write lock at once.
     bool begin();
+    // A transaction that only reads (and may end in begin() instead).
+    bool beginRead();
     bool commit();
     void rollback();
+    bool inTransaction() const { return m_inTransaction; }
 
     // Records a failure reported by `error`.
     void fail(const QSqlError &error);
@@ -72,6 +92,7 @@ private:
     QString m_name;
     QSqlDatabase m_database;
     bool m_open = false;
+    bool m_inTransaction = false;
     QString m_problem;
 };
 
@@ -79,16 +100,30 @@ private:
 // (PAIRWELL_HOME names another folder).
 QString DefaultDatabasePath();
 
-// Creates the file and the table People with its indexes when either is
-// missing, adds the case keys to tables that lack them and fills keys that
-// other tools left empty. False with `problem` set when the file cannot be
-// used.
+// Creates the file and the table People with its indexes and triggers when
+// any is missing. A table that lacked the triggers (made by another tool or
+// an earlier Pairwell) gets them, and every row's keys and tag are renewed,
+// since names may have changed unseen. False with `problem` set when the
+// file cannot be used.
 bool EnsureSchema(const QString &databasePath, DatabaseProblem *problem);
 
-// The table without its indexes, and the indexes alone: filling a new table
-// in bulk goes faster when the indexes are built afterwards.
+// The table (with the table of marks), its indexes and its triggers, each
+// alone: filling a new table in bulk goes faster when the indexes are built
+// afterwards, and rows filled in bulk bring their own keys and tags, so the
+// triggers come last.
 bool CreateTable(MemberConnection &connection);
 bool CreateIndexes(MemberConnection &connection);
+bool CreateTriggers(MemberConnection &connection);
+
+// Runs `lookUp`, whose statements compare on the key columns, in one
+// transaction in which every row's keys are right. `lookUp` returns false
+// when a statement failed. Inside a transaction of the caller's, renews the
+// keys and runs `lookUp` there.
+bool LookUpByKeys(MemberConnection &connection, const std::function<bool()> &lookUp);
+// Within a write transaction: renews the keys of the rows marked as stale
+// and removes the marks. Writers call it after writing names, so that their
+// own rows leave no marks behind.
+bool RenewStaleKeys(MemberConnection &connection);
 
 // The user's words for an error of the database engine.
 QString DescribeError(const QSqlError &error);

@@ -121,10 +121,14 @@ bool MemberGenerator::CreateDatabase(const QString &databasePath, int count, Dat
         columns.append(MemberSchema::AnswerColumn(n));
         values.append(QStringLiteral("CAST(substr(answers, %1, 1) AS INTEGER)").arg(n));
     }
+    // Rows filled in bulk bring their keys and tags along; the triggers
+    // that would otherwise give them come after the rows.
     for (const QString &column : MemberSchema::KeyedColumns()) {
         columns.append(MemberSchema::KeyColumn(column));
         values.append(QStringLiteral("?"));
     }
+    columns.append(MemberSchema::RowTag());
+    values.append(QStringLiteral("?"));
     QSqlQuery insert(connection.database());
     if (!insert.prepare(QStringLiteral("INSERT INTO People (") + columns.join(QStringLiteral(", "))
                         + QStringLiteral(") SELECT ") + values.join(QStringLiteral(", "))
@@ -134,8 +138,9 @@ bool MemberGenerator::CreateDatabase(const QString &databasePath, int count, Dat
     }
 
     QRandomGenerator random(m_seed);
+    QRandomGenerator tags(m_seed + 1); // apart, so the members stay those of the seed
     const auto types = personalities(random);
-    QVariantList row(MemberSchema::MemberColumns().size() + MemberSchema::KeyedColumns().size() + 1);
+    QVariantList row(MemberSchema::MemberColumns().size() + MemberSchema::KeyedColumns().size() + 2);
     QString answers(AnswerCount, QLatin1Char('0'));
     for (int i = 0; i < count; ++i) {
         const bool male = random.bounded(2) == 0;
@@ -173,13 +178,14 @@ bool MemberGenerator::CreateDatabase(const QString &databasePath, int count, Dat
         row[c++] = TextKey(lastName);
         row[c++] = TextKey(homePhone);
         row[c++] = sex;
+        row[c++] = static_cast<qint64>(tags.generate64());
         row[c++] = answers;
         for (int k = 0; k < row.size(); ++k)
             insert.bindValue(k, row.at(k));
         if (!connection.exec(insert))
             return failed();
     }
-    if (!CreateIndexes(connection) || !connection.commit())
+    if (!CreateIndexes(connection) || !CreateTriggers(connection) || !connection.commit())
         return failed();
     return true;
 }

@@ -19,8 +19,14 @@ QVariant KeyValue(const QString &text)
 
 QVariant NumberValue(const QString &text)
 {
-    if (TrimSpaces(text).isEmpty())
+    const QString trimmed = TrimSpaces(text);
+    if (trimmed.isEmpty())
         return QVariant(QMetaType(QMetaType::Double));
+    // Whole numbers go in exactly, beyond the 15 digits a double keeps.
+    bool whole = false;
+    const qlonglong integer = trimmed.toLongLong(&whole);
+    if (whole)
+        return QVariant(integer);
     return QVariant(NumericValue(text));
 }
 
@@ -61,9 +67,19 @@ void bindKey(QSqlQuery &query, const MemberKey &key)
     query.addBindValue(KeyValue(key.HomePhone));
 }
 
+// An answer as stored: the option's position, or nothing for an empty text.
+QVariant answerValue(const QString &answer)
+{
+    const QString trimmed = TrimSpaces(answer);
+    if (trimmed.isEmpty())
+        return QVariant(QMetaType(QMetaType::LongLong));
+    return QVariant(static_cast<qlonglong>(RoundHalfEven(NumericValue(trimmed))));
+}
+
 bool memberExists(MemberConnection &connection, const MemberKey &key, bool *exists)
 {
     QSqlQuery query(connection.database());
+    query.setForwardOnly(true);
     connection.prepare(query, QStringLiteral("SELECT 1 FROM People WHERE ") + keyFilter + QStringLiteral(" LIMIT 1"));
     bindKey(query, key);
     if (!connection.exec(query))
@@ -72,21 +88,26 @@ bool memberExists(MemberConnection &connection, const MemberKey &key, bool *exis
     return true;
 }
 
-bool deleteMember(MemberConnection &connection, const MemberKey &key)
+bool deleteMember(MemberConnection &connection, const MemberKey &key, qint64 *deleted)
 {
     QSqlQuery query(connection.database());
     connection.prepare(query, QStringLiteral("DELETE FROM People WHERE ") + keyFilter);
     bindKey(query, key);
-    return connection.exec(query);
+    if (!connection.exec(query))
+        return false;
+    *deleted = query.numRowsAffected();
+    return true;
 }
 
-bool insertMember(MemberConnection &connection, const Member &member)
+// One new row with the member's values trimmed and, when given, the answers.
+// Its keys come from RenewStaleKeys, as for a row any program inserts.
+bool insertMember(MemberConnection &connection, const Member &member, const QStringList *answers)
 {
     const QStringList values = trimmedValues(member);
     const QStringList &columns = MemberSchema::MemberColumns();
     QStringList names = columns;
-    for (const QString &column : MemberSchema::KeyedColumns())
-        names.append(MemberSchema::KeyColumn(column));
+    if (answers)
+        names.append(MemberSchema::AnswerColumns());
     QStringList marks;
     for (int i = 0; i < names.size(); ++i)
         marks.append(QStringLiteral("?"));
@@ -100,21 +121,22 @@ bool insertMember(MemberConnection &connection, const Member &member)
         else
             query.addBindValue(TextValue(values.at(i)));
     }
-    for (const QString &column : MemberSchema::KeyedColumns())
-        query.addBindValue(KeyValue(values.at(columns.indexOf(column))));
-    return connection.exec(query);
+    for (int n = 1; answers && n <= AnswerCount; ++n)
+        query.addBindValue(answerValue(answers->value(n - 1)));
+    return connection.exec(query) && query.numRowsAffected() == 1;
 }
 
-bool setAnswer(MemberConnection &connection, int n, const QString &answer, const MemberKey &key)
+bool setAnswer(MemberConnection &connection, int n, const QString &answer, const MemberKey &key, qint64 *reached)
 {
     QSqlQuery query(connection.database());
     connection.prepare(query, QStringLiteral("UPDATE People SET ") + MemberSchema::AnswerColumn(n)
                   + QStringLiteral(" = ? WHERE ") + keyFilter);
-    const QString trimmed = TrimSpaces(answer);
-    query.addBindValue(trimmed.isEmpty() ? QVariant(QMetaType(QMetaType::LongLong))
-                                         : QVariant(static_cast<qlonglong>(RoundHalfEven(NumericValue(trimmed)))));
+    query.addBindValue(answerValue(answer));
     bindKey(query, key);
-    return connection.exec(query);
+    if (!connection.exec(query))
+        return false;
+    *reached = query.numRowsAffected();
+    return true;
 }
 
 QStringList answersFrom(const QSqlQuery &query, int firstColumn)
@@ -148,6 +170,38 @@ void MemberStore::finish(MemberConnection &connection)
         m_problem = connection.problem();
 }
 
+bool MemberStore::lookUp(const std::function<bool(MemberConnection &)> &work)
+{
+    MemberConnection connection(m_path);
+    if (!start(connection))
+        return false;
+    const bool done = LookUpByKeys(connection, [&] { return work(connection); });
+    finish(connection);
+    return done;
+}
+
+bool MemberStore::write(const std::function<bool(MemberConnection &, qint64 *)> &work)
+{
+    MemberConnection connection(m_path);
+    if (!start(connection)) {
+        m_outcome = WriteOutcome::Failed;
+        return false;
+    }
+    qint64 reached = 0;
+    // Keys are renewed before the work compares on them and after it, for
+    // the names it wrote.
+    const bool done = connection.begin() && RenewStaleKeys(connection) && work(connection, &reached)
+        && RenewStaleKeys(connection) && connection.commit();
+    if (!done)
+        connection.rollback();
+    finish(connection);
+    if (!done)
+        m_outcome = WriteOutcome::Failed;
+    else
+        m_outcome = reached > 0 ? WriteOutcome::Written : WriteOutcome::MemberGone;
+    return m_outcome == WriteOutcome::Written;
+}
+
 int MemberStore::CountMembers()
 {
     MemberConnection connection(m_path);
@@ -165,54 +219,59 @@ int MemberStore::CountMembers()
 std::optional<MatchProfile> MemberStore::FindMember(const QString &firstName, const QString &lastName,
                                                     const QString &homePhone)
 {
-    MemberConnection connection(m_path);
-    if (!start(connection))
-        return std::nullopt;
-    QSqlQuery query(connection.database());
-    query.setForwardOnly(true);
-    connection.prepare(query, QStringLiteral("SELECT FirstName, LastName, Sex, AgeMin, AgeMax, ")
-                  + MemberSchema::AnswerColumns().join(QStringLiteral(", "))
-                  + QStringLiteral(", Age FROM People WHERE ") + keyFilter
-                  + QStringLiteral(" ORDER BY rowid LIMIT 1"));
-    bindKey(query, {firstName, lastName, homePhone});
     std::optional<MatchProfile> found;
-    if (connection.exec(query) && query.next()) {
-        found = MatchProfile{AsText(query.value(0)), AsText(query.value(1)), AsText(query.value(2)),
-                             AsText(query.value(3)), AsText(query.value(4)), AsText(query.value(55)),
-                             answersFrom(query, 5)};
-    }
-    finish(connection);
+    lookUp([&](MemberConnection &connection) {
+        QSqlQuery query(connection.database());
+        query.setForwardOnly(true);
+        connection.prepare(query, QStringLiteral("SELECT FirstName, LastName, Sex, AgeMin, AgeMax, ")
+                                      + MemberSchema::AnswerColumns().join(QStringLiteral(", "))
+                                      + QStringLiteral(", Age FROM People WHERE ") + keyFilter
+                                      + QStringLiteral(" ORDER BY ") + MemberSchema::RowId()
+                                      + QStringLiteral(" LIMIT 1"));
+        bindKey(query, {firstName, lastName, homePhone});
+        if (!connection.exec(query))
+            return false;
+        if (query.next()) {
+            found = MatchProfile{AsText(query.value(0)), AsText(query.value(1)), AsText(query.value(2)),
+                                 AsText(query.value(3)), AsText(query.value(4)), AsText(query.value(55)),
+                                 answersFrom(query, 5)};
+        }
+        return true;
+    });
+    if (failed())
+        return std::nullopt;
     return found;
 }
 
 QList<Candidate> MemberStore::FindCandidates(const QString &age, const QString &sex, const QString &ageMin,
                                              const QString &ageMax)
 {
-    MemberConnection connection(m_path);
-    if (!start(connection))
-        return {};
-    QSqlQuery query(connection.database());
-    query.setForwardOnly(true);
-    connection.prepare(query, QStringLiteral("SELECT FirstName, LastName, ")
-                  + MemberSchema::AnswerColumns().join(QStringLiteral(", "))
-                  + QStringLiteral(", HomePhone FROM People WHERE AgeMin <= ? AND AgeMax >= ? "
-                                   "AND SexKey <> ? AND Age >= ? AND Age <= ?"));
-    const double memberAge = NumericValue(age);
-    query.addBindValue(memberAge);
-    query.addBindValue(memberAge);
-    query.addBindValue(KeyValue(sex));
-    query.addBindValue(NumericValue(ageMin));
-    query.addBindValue(NumericValue(ageMax));
     QList<Candidate> candidates;
-    if (connection.exec(query)) {
+    lookUp([&](MemberConnection &connection) {
+        QSqlQuery query(connection.database());
+        query.setForwardOnly(true);
+        connection.prepare(query, QStringLiteral("SELECT FirstName, LastName, ")
+                                      + MemberSchema::AnswerColumns().join(QStringLiteral(", "))
+                                      + QStringLiteral(", HomePhone FROM People WHERE AgeMin <= ? AND AgeMax >= ? "
+                                                       "AND SexKey <> ? AND Age >= ? AND Age <= ?"));
+        const double memberAge = NumericValue(age);
+        query.addBindValue(memberAge);
+        query.addBindValue(memberAge);
+        query.addBindValue(KeyValue(sex));
+        query.addBindValue(NumericValue(ageMin));
+        query.addBindValue(NumericValue(ageMax));
+        if (!connection.exec(query))
+            return false;
         while (query.next()) {
             candidates.append(Candidate{AsText(query.value(0)), AsText(query.value(1)), answersFrom(query, 2),
                                         AsText(query.value(52))});
         }
-        if (query.lastError().isValid())
+        if (query.lastError().isValid()) {
             connection.fail(query.lastError());
-    }
-    finish(connection);
+            return false;
+        }
+        return true;
+    });
     if (failed())
         return {};
     return candidates;
@@ -220,61 +279,41 @@ QList<Candidate> MemberStore::FindCandidates(const QString &age, const QString &
 
 bool MemberStore::MemberExists(const MemberKey &key)
 {
-    MemberConnection connection(m_path);
-    if (!start(connection))
-        return false;
     bool exists = false;
-    memberExists(connection, trimmedKey(key), &exists);
-    finish(connection);
-    return exists;
+    lookUp([&](MemberConnection &connection) { return memberExists(connection, trimmedKey(key), &exists); });
+    return exists && !failed();
 }
 
 bool MemberStore::DeleteMember(const MemberKey &key)
 {
-    MemberConnection connection(m_path);
-    if (!start(connection))
-        return false;
-    const bool done = deleteMember(connection, trimmedKey(key));
-    finish(connection);
-    return done;
+    return write([&](MemberConnection &connection, qint64 *reached) {
+        return deleteMember(connection, trimmedKey(key), reached);
+    });
 }
 
 bool MemberStore::InsertMember(const Member &member)
 {
-    MemberConnection connection(m_path);
-    if (!start(connection))
-        return false;
-    const bool done = insertMember(connection, member);
-    finish(connection);
-    return done;
+    return write([&](MemberConnection &connection, qint64 *reached) {
+        *reached = 1;
+        return insertMember(connection, member, nullptr);
+    });
 }
 
 bool MemberStore::SetAnswer(int n, const QString &answer, const MemberKey &key)
 {
     if (n < 1 || n > AnswerCount)
         return false;
-    MemberConnection connection(m_path);
-    if (!start(connection))
-        return false;
-    const bool done = setAnswer(connection, n, answer, trimmedKey(key));
-    finish(connection);
-    return done;
+    return write([&](MemberConnection &connection, qint64 *reached) {
+        return setAnswer(connection, n, answer, trimmedKey(key), reached);
+    });
 }
 
 bool MemberStore::AddMember(const Member &member, const QStringList &answers)
 {
-    MemberConnection connection(m_path);
-    if (!start(connection))
-        return false;
-    const MemberKey key = trimmedKey({member.FirstName, member.LastName, member.HomePhone});
-    bool exists = false;
-    bool done = connection.begin() && memberExists(connection, key, &exists)
-        && (!exists || deleteMember(connection, key)) && insertMember(connection, member);
-    for (int n = 1; done && n <= AnswerCount; ++n)
-        done = setAnswer(connection, n, answers.value(n - 1), key);
-    done = done && connection.commit();
-    if (!done)
-        connection.rollback();
-    finish(connection);
-    return done;
+    return write([&](MemberConnection &connection, qint64 *reached) {
+        const MemberKey key = trimmedKey({member.FirstName, member.LastName, member.HomePhone});
+        qint64 replaced = 0;
+        *reached = 1;
+        return deleteMember(connection, key, &replaced) && insertMember(connection, member, &answers);
+    });
 }

@@ -6,6 +6,7 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <optional>
 
 // Every read and write of members in the table People. Each operation opens
@@ -16,7 +17,8 @@
 // An operation that fails returns its empty result and leaves a description
 // of the problem in lastProblem(); failed() tells callers whether the last
 // operation failed. Nothing is ever half written: writes of one operation
-// go in one transaction.
+// go in one transaction. Look-ups see rows as other programs left them at
+// that moment, and a write that finds no member to reach says so.
 class MemberStore {
 public:
     explicit MemberStore(QString databasePath = DefaultDatabasePath());
@@ -29,8 +31,11 @@ public:
     QList<Candidate> FindCandidates(const QString &age, const QString &sex, const QString &ageMin,
                                     const QString &ageMax);
     bool MemberExists(const MemberKey &key);
+    // Deletes every row with the key. False when there was none (another
+    // program deleted it first) or on failure; lastOutcome() tells which.
     bool DeleteMember(const MemberKey &key);
     bool InsertMember(const Member &member);
+    // Sets Answer n of every row with the key; false like DeleteMember.
     bool SetAnswer(int n, const QString &answer, const MemberKey &key);
 
     // The whole "add member" step in one transaction: an existing member
@@ -41,13 +46,22 @@ public:
 
     bool failed() const { return !m_problem.file.isEmpty(); }
     const DatabaseProblem &lastProblem() const { return m_problem; }
+    // What became of the last write (DeleteMember, InsertMember, SetAnswer,
+    // AddMember): Written, MemberGone or Failed.
+    WriteOutcome lastOutcome() const { return m_outcome; }
 
 private:
     bool start(MemberConnection &connection);
     void finish(MemberConnection &connection);
+    // Runs `work` as a look-up on current keys; false on failure.
+    bool lookUp(const std::function<bool(MemberConnection &)> &work);
+    // Runs `work` in one write transaction on current keys; `work` counts
+    // the rows it reached, and none reached means the member is gone.
+    bool write(const std::function<bool(MemberConnection &, qint64 *reached)> &work);
 
     QString m_path;
     DatabaseProblem m_problem;
+    WriteOutcome m_outcome = WriteOutcome::Written;
 };
 
 // Helpers shared by the store and the browsing views.
@@ -55,8 +69,8 @@ namespace MemberBinding {
 // The value a text column receives, and the value of its key column.
 QVariant TextValue(const QString &text);
 QVariant KeyValue(const QString &text);
-// A number column's value: the number the text reads as, or NULL for an
-// empty text.
+// A number column's value: the number the text reads as (a whole number
+// exactly), or NULL for an empty text.
 QVariant NumberValue(const QString &text);
 // A value read from the table as the program holds it: plain text, numbers
 // in their decimal form, NULL as the empty text.

@@ -2,6 +2,7 @@
 
 #include "platform/TrimSpaces.h"
 
+#include <QLocale>
 #include <QRegularExpression>
 #include <cmath>
 
@@ -63,9 +64,15 @@ long long RoundHalfEven(double value)
 
 QString DecimalText(double value)
 {
-    if (value == std::trunc(value) && std::fabs(value) < 1e15)
-        return QString::number(static_cast<long long>(value));
-    return QString::number(value, 'g', 15);
+    if (value == 0)
+        return QStringLiteral("0"); // also for -0
+    if (!std::isfinite(value))
+        return QString::number(value);
+    // Fifteen significant digits is what a double holds of any decimal
+    // typed, so binary leftovers (0.1 + 0.2) fall away; the rounded value
+    // is then written out in full, never with an exponent.
+    const double rounded = QString::number(value, 'g', 15).toDouble();
+    return QString::number(rounded, 'f', QLocale::FloatingPointShortest);
 }
 
 QString TextKey(const QString &text)

@@ -19,7 +19,9 @@ bool IsNumber(const QString &text);
 // Nearest integer, a half going to the even neighbour (2.5 -> 2, 3.5 -> 4).
 long long RoundHalfEven(double value);
 
-// Plain decimal text of a number: 30 -> "30", 26.5 -> "26.5".
+// Plain decimal text of a number as a person writes it, to fifteen
+// significant digits and never with an exponent: 30 -> "30", 26.5 -> "26.5",
+// 1e20 -> "100000000000000000000", 1.5e-7 -> "0.00000015", 0.1 + 0.2 -> "0.3".
 QString DecimalText(double value);
 
 // The form under which names, phones and the sex are compared: letter case

@@ -11,6 +11,8 @@ private slots:
     void numericValue();
     void isNumber_data();
     void isNumber();
+    void decimalText_data();
+    void decimalText();
     void roundHalfEven_data();
     void roundHalfEven();
     void spinButtons_data();
@@ -61,6 +63,29 @@ void tst_MemberValues::isNumber()
     QCOMPARE(IsNumber(text), number);
 }
 
+void tst_MemberValues::decimalText_data()
+{
+    QTest::addColumn<double>("value");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("whole") << 30.0 << "30";
+    QTest::newRow("fraction") << 26.5 << "26.5";
+    QTest::newRow("negative") << -3.25 << "-3.25";
+    QTest::newRow("minus zero") << -0.0 << "0";
+    QTest::newRow("10^20") << 1e20 << "100000000000000000000";
+    QTest::newRow("above 10^15") << 2.5e15 << "2500000000000000";
+    QTest::newRow("small") << 1.5e-7 << "0.00000015";
+    QTest::newRow("binary leftovers") << 0.1 + 0.2 << "0.3";
+    QTest::newRow("spin down from 1.1") << 1.1 - 1 << "0.1";
+    QTest::newRow("a third") << 1.0 / 3 << "0.333333333333333";
+}
+
+void tst_MemberValues::decimalText()
+{
+    QFETCH(double, value);
+    QFETCH(QString, text);
+    QCOMPARE(DecimalText(value), text);
+}
+
 void tst_MemberValues::roundHalfEven_data()
 {
     QTest::addColumn<double>("value");
@@ -90,6 +115,7 @@ void tst_MemberValues::spinButtons_data()
     QTest::newRow("age") << "30" << "31" << "29";
     QTest::newRow("fraction") << "25.5" << "26.5" << "24.5";
     QTest::newRow("not a number") << "abc" << "1" << "abc";
+    QTest::newRow("huge") << "99999999999999999999" << "100000000000000000000" << "100000000000000000000";
 }
 
 void tst_MemberValues::spinButtons()
