@@ -225,7 +225,7 @@ private slots:
         f.boxes.answers.enqueue(platform::MessageAnswer::No);
         QVERIFY(!clsRolodex::ConfirmLoad(path));
         QCOMPARE(f.boxes.boxes.size(), 1);
-        const RecordingDialogs::Box box = f.boxes.boxes[0];
+        const platform::RecordingDialogs::Box box = f.boxes.boxes[0];
         QCOMPARE(box.text, NotTextQuestion(path));
         QVERIFY(box.text.contains(path));
         QVERIFY(box.text.contains("does not look like a rolodex file"));

@@ -24,7 +24,7 @@ inline QString contactRecord(const QString &name, const QString &line1 = QString
 }
 
 struct PrintFixture {
-    TemporaryCorvanaHome home;
+    ScopedProgramFolder home{"CORVANA_HOME"};
     platform::RecordingDialogs boxes;
     RecordingStatusLine status;
     NameListModel names;
