@@ -74,10 +74,8 @@ void ControlGeometry::ActiveResize(QSize scale) const
             continue;
         const double heightFactor = scaleHeight / r.ScaleHeight;
         const double widthFactor = scaleWidth / r.ScaleWidth;
-        widget->setGeometry(twipsToPixels(r.Left * widthFactor),
-                            twipsToPixels(r.Top * heightFactor),
-                            twipsToPixels(r.Width * widthFactor),
-                            twipsToPixels(r.Height * heightFactor));
+        widget->setGeometry(twipsToPixels(r.Left * widthFactor), twipsToPixels(r.Top * heightFactor),
+                            twipsToPixels(r.Width * widthFactor), twipsToPixels(r.Height * heightFactor));
         if (r.FontSize > 0) {
             QFont font = widget->font();
             font.setPointSizeF(std::max(r.FontSize * heightFactor, MinimumFontSize));

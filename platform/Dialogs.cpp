@@ -35,8 +35,8 @@ RecordingDialogs::~RecordingDialogs()
     installDialogs(m_previous);
 }
 
-MessageAnswer RecordingDialogs::messageBox(const QString &text, const QString &title,
-                                           MessageIcon icon, MessageButtons buttons)
+MessageAnswer RecordingDialogs::messageBox(const QString &text, const QString &title, MessageIcon icon,
+                                           MessageButtons buttons)
 {
     boxes.append({text, title, icon, buttons});
     if (!answers.isEmpty())

@@ -28,8 +28,8 @@ class Dialogs {
 public:
     virtual ~Dialogs() = default;
 
-    virtual MessageAnswer messageBox(const QString &text, const QString &title,
-                                     MessageIcon icon, MessageButtons buttons) = 0;
+    virtual MessageAnswer messageBox(const QString &text, const QString &title, MessageIcon icon,
+                                     MessageButtons buttons) = 0;
     // The typed text, or nothing when the user cancelled.
     virtual std::optional<QString> inputBox(const QString &prompt, const QString &title,
                                             const QString &defaultText) = 0;
@@ -66,14 +66,13 @@ public:
         QString defaultText;
     };
 
-    RecordingDialogs();                  // installs itself
-    ~RecordingDialogs() override;        // restores the previous instance
+    RecordingDialogs();                   // installs itself
+    ~RecordingDialogs() override;         // restores the previous instance
     Q_DISABLE_COPY_MOVE(RecordingDialogs) // a copy would not be the installed one
 
-    MessageAnswer messageBox(const QString &text, const QString &title,
-                             MessageIcon icon, MessageButtons buttons) override;
-    std::optional<QString> inputBox(const QString &prompt, const QString &title,
-                                    const QString &defaultText) override;
+    MessageAnswer messageBox(const QString &text, const QString &title, MessageIcon icon,
+                             MessageButtons buttons) override;
+    std::optional<QString> inputBox(const QString &prompt, const QString &title, const QString &defaultText) override;
     QString openFileName(const OpenFileRequest &request) override;
 
     QList<Box> boxes;

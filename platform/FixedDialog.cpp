@@ -6,8 +6,7 @@
 
 namespace platform {
 
-void setUpFixedDialog(QDialog *dialog, const QString &name, const QString &caption, int widthTwips,
-                      int heightTwips)
+void setUpFixedDialog(QDialog *dialog, const QString &name, const QString &caption, int widthTwips, int heightTwips)
 {
     dialog->setObjectName(name);
     dialog->setWindowTitle(caption);

@@ -23,18 +23,16 @@ QRect ControlRow::rect() const
 
 ControlFactory::ControlFactory()
 {
-    add(ControlKind::Frame, [](const ControlRow &row, QWidget *container) {
-        return new QGroupBox(row.captionText(), container);
-    });
+    add(ControlKind::Frame,
+        [](const ControlRow &row, QWidget *container) { return new QGroupBox(row.captionText(), container); });
     add(ControlKind::Panel, [](const ControlRow &, QWidget *container) {
         auto *panel = new QFrame(container);
         panel->setFrameShape(QFrame::Panel);
         panel->setFrameShadow(QFrame::Raised);
         return panel;
     });
-    add(ControlKind::Label, [](const ControlRow &row, QWidget *container) {
-        return new QLabel(row.captionText(), container);
-    });
+    add(ControlKind::Label,
+        [](const ControlRow &row, QWidget *container) { return new QLabel(row.captionText(), container); });
     add(ControlKind::TextBox, [](const ControlRow &row, QWidget *container) {
         auto *box = new QLineEdit(container);
         box->setText(row.captionText());
@@ -45,21 +43,14 @@ ControlFactory::ControlFactory()
         box->setPlainText(row.captionText());
         return box;
     });
-    add(ControlKind::Button, [](const ControlRow &row, QWidget *container) {
-        return new QPushButton(row.captionText(), container);
-    });
-    add(ControlKind::Option, [](const ControlRow &row, QWidget *container) {
-        return new QRadioButton(row.captionText(), container);
-    });
-    add(ControlKind::CheckBox, [](const ControlRow &row, QWidget *container) {
-        return new QCheckBox(row.captionText(), container);
-    });
-    add(ControlKind::ListBox, [](const ControlRow &, QWidget *container) {
-        return new QListWidget(container);
-    });
-    add(ControlKind::TabControl, [](const ControlRow &, QWidget *container) {
-        return new QTabWidget(container);
-    });
+    add(ControlKind::Button,
+        [](const ControlRow &row, QWidget *container) { return new QPushButton(row.captionText(), container); });
+    add(ControlKind::Option,
+        [](const ControlRow &row, QWidget *container) { return new QRadioButton(row.captionText(), container); });
+    add(ControlKind::CheckBox,
+        [](const ControlRow &row, QWidget *container) { return new QCheckBox(row.captionText(), container); });
+    add(ControlKind::ListBox, [](const ControlRow &, QWidget *container) { return new QListWidget(container); });
+    add(ControlKind::TabControl, [](const ControlRow &, QWidget *container) { return new QTabWidget(container); });
     add(
         ControlKind::TabPage,
         [](const ControlRow &row, QWidget *container) -> QWidget * {
@@ -72,12 +63,9 @@ ControlFactory::ControlFactory()
             return page;
         },
         Placement::ByContainer);
-    add(ControlKind::Picture, [](const ControlRow &, QWidget *container) {
-        return new QLabel(container);
-    });
-    add(ControlKind::Toolbar, [](const ControlRow &row, QWidget *container) {
-        return new QToolBar(row.captionText(), container);
-    });
+    add(ControlKind::Picture, [](const ControlRow &, QWidget *container) { return new QLabel(container); });
+    add(ControlKind::Toolbar,
+        [](const ControlRow &row, QWidget *container) { return new QToolBar(row.captionText(), container); });
 }
 
 void ControlFactory::add(ControlKind kind, Make make, Placement placement)

@@ -21,24 +21,25 @@ public:
     QString contact(qint64 number)
     {
         static const QStringList firstNames = {
-            "Anna", "Zoë", "José", "François", "Jürgen", "Søren", "Ángel", "Mary", "John", "Chloé",
-            "Björn", "Inês", "Noël", "Renée", "Peter", "Susan", "Michael", "Linda", "Óscar", "Hélène",
-            "Thomas", "Sarah", "David", "Emma", "Lars", "Åsa", "Kenji", "Fatima", "Giulia", "Pablo",
-            "Ingrid", "Olaf", "Magdalena", "Dmitri", "Aisha", "Liam", "Noah", "Olivia", "Mia", "Lucas"};
+            "Anna",   "Zoë",   "José",      "François", "Jürgen", "Søren", "Ángel",   "Mary",   "John",   "Chloé",
+            "Björn",  "Inês",  "Noël",      "Renée",    "Peter",  "Susan", "Michael", "Linda",  "Óscar",  "Hélène",
+            "Thomas", "Sarah", "David",     "Emma",     "Lars",   "Åsa",   "Kenji",   "Fatima", "Giulia", "Pablo",
+            "Ingrid", "Olaf",  "Magdalena", "Dmitri",   "Aisha",  "Liam",  "Noah",    "Olivia", "Mia",    "Lucas"};
         static const QStringList lastNames = {
-            "Müller", "Smith", "García", "Johansson", "Dubois", "Rossi", "Nováková", "Jensen", "O'Brien",
-            "Schröder", "Fernández", "Martin", "Brown", "Wilson", "Taylor", "Øster", "Lefèvre", "Weiß",
-            "Andersson", "Nielsen", "Kowalski", "Bianchi", "Lopez", "Murphy", "Walsh", "Hoffmann", "Fischer",
-            "Bäcker", "Carvalho", "Santos", "Silva", "Costa", "Moreau", "Laurent", "Girard", "Bonnet",
-            "Dupont", "Lambert", "Fontaine", "Chevalier", "Kelly", "Byrne", "Ryan", "Doyle", "Lynch",
-            "Jones", "Davies", "Evans", "Thomas", "Roberts", "Hughes", "Lewis", "Morgan", "Young",
-            "Clarke", "King", "Wright", "Green", "Baker", "Hall", "Wood", "Harris", "Jackson", "White"};
-        static const QStringList towns = {
-            "München", "Zürich", "Genève", "Malmö", "København", "Dublin", "London", "Paris", "Lyon",
-            "Kraków", "Córdoba", "Málaga", "Porto", "Tromsø", "Köln", "Düsseldorf", "Boston", "Québec"};
+            "Müller",  "Smith",    "García",    "Johansson", "Dubois",   "Rossi",   "Nováková", "Jensen",
+            "O'Brien", "Schröder", "Fernández", "Martin",    "Brown",    "Wilson",  "Taylor",   "Øster",
+            "Lefèvre", "Weiß",     "Andersson", "Nielsen",   "Kowalski", "Bianchi", "Lopez",    "Murphy",
+            "Walsh",   "Hoffmann", "Fischer",   "Bäcker",    "Carvalho", "Santos",  "Silva",    "Costa",
+            "Moreau",  "Laurent",  "Girard",    "Bonnet",    "Dupont",   "Lambert", "Fontaine", "Chevalier",
+            "Kelly",   "Byrne",    "Ryan",      "Doyle",     "Lynch",    "Jones",   "Davies",   "Evans",
+            "Thomas",  "Roberts",  "Hughes",    "Lewis",     "Morgan",   "Young",   "Clarke",   "King",
+            "Wright",  "Green",    "Baker",     "Hall",      "Wood",     "Harris",  "Jackson",  "White"};
+        static const QStringList towns = {"München", "Zürich", "Genève", "Malmö",      "København", "Dublin",
+                                          "London",  "Paris",  "Lyon",   "Kraków",     "Córdoba",   "Málaga",
+                                          "Porto",   "Tromsø", "Köln",   "Düsseldorf", "Boston",    "Québec"};
         static const QStringList streets = {
-            "Hauptstraße", "Rue de la Paix", "Main Street", "Calle Mayor", "Kungsgatan", "Høgevej",
-            "Via Roma", "Église Road", "Bahnhofstraße", "Avenida da Liberdade"};
+            "Hauptstraße", "Rue de la Paix", "Main Street", "Calle Mayor",   "Kungsgatan",
+            "Høgevej",     "Via Roma",       "Église Road", "Bahnhofstraße", "Avenida da Liberdade"};
 
         const QString &first = pick(firstNames);
         const QString &last = pick(lastNames);
@@ -49,17 +50,13 @@ public:
 
         QStringList fields;
         fields.reserve(20);
-        fields << name                                                              // Name
+        fields << name // Name
                << QStringLiteral("%1 %2").arg(pick(streets)).arg(1 + m_random.bounded(200))
                << (m_random.bounded(4) == 0 ? QStringLiteral("c/o Café Noir") : QString())
-               << QStringLiteral("%1 %2").arg(10000 + m_random.bounded(89999)).arg(town)
-               << QString()                                                         // AddressLine4
-               << phone() << (m_random.bounded(3) == 0 ? phone() : QString()) << phone()
-               << QString()                                                         // Modem
-               << mailName + "@example.com"
-               << (m_random.bounded(5) == 0 ? mailName + "@work.example.org" : QString())
-               << QStringLiteral("https://www.example.com/~%1").arg(number)
-               << QString()
+               << QStringLiteral("%1 %2").arg(10000 + m_random.bounded(89999)).arg(town) << QString() // AddressLine4
+               << phone() << (m_random.bounded(3) == 0 ? phone() : QString()) << phone() << QString() // Modem
+               << mailName + "@example.com" << (m_random.bounded(5) == 0 ? mailName + "@work.example.org" : QString())
+               << QStringLiteral("https://www.example.com/~%1").arg(number) << QString()
                << (m_random.bounded(3) == 0 ? QStringLiteral("Met at the trade fair in %1; prefers e-mail.").arg(town)
                                             : QString());
         if (m_random.bounded(10) == 0) {
@@ -98,8 +95,10 @@ private:
     const QString &pick(const QStringList &list) { return list.at(m_random.bounded(int(list.size()))); }
     QString phone()
     {
-        return QStringLiteral("+%1 %2 %3").arg(1 + m_random.bounded(98)).arg(m_random.bounded(1000)).arg(
-            m_random.bounded(10000000));
+        return QStringLiteral("+%1 %2 %3")
+            .arg(1 + m_random.bounded(98))
+            .arg(m_random.bounded(1000))
+            .arg(m_random.bounded(10000000));
     }
 
     QRandomGenerator m_random;

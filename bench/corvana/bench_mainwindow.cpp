@@ -10,14 +10,14 @@
 #include "platform/Dialogs.h"
 #include "support/ScopedProgramFolder.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QFile>
-#include <QListView>
-#include <QRandomGenerator>
-#include <QAction>
 #include <QKeyEvent>
+#include <QListView>
 #include <QMouseEvent>
+#include <QRandomGenerator>
 #include <QTimer>
 #include <algorithm>
 #include <cstdio>
@@ -32,9 +32,9 @@ constexpr int Repeats = 25;
 // address book's: many thousands of surnames, a few dozen first names.
 QString surname(QRandomGenerator &random)
 {
-    static const char *syllables[] = {"ber", "kal", "mon", "ster", "ri", "van", "dor", "lin", "ga", "schu",
-                                      "ö", "tel", "man", "son", "ro", "ci", "ne", "ha", "gen", "pe",
-                                      "wa", "li", "tor", "sa", "bel", "mü", "ar", "ez", "ko", "fi"};
+    static const char *syllables[] = {"ber", "kal", "mon", "ster", "ri",  "van", "dor", "lin", "ga",  "schu",
+                                      "ö",   "tel", "man", "son",  "ro",  "ci",  "ne",  "ha",  "gen", "pe",
+                                      "wa",  "li",  "tor", "sa",   "bel", "mü",  "ar",  "ez",  "ko",  "fi"};
     QString name;
     const int parts = 2 + random.bounded(2);
     for (int i = 0; i < parts; ++i)
@@ -45,9 +45,9 @@ QString surname(QRandomGenerator &random)
 
 QString writeRolodex(const QString &path, int count)
 {
-    static const char *firstNames[] = {"Anna", "Bob", "Carla", "David", "Eva", "Frank", "Greta", "Hugo",
-                                       "Ida", "Jan", "Karin", "Lars", "Maria", "Nils", "Olga", "Paul",
-                                       "Rita", "Sven", "Tina", "Uwe", "Vera", "Walter", "Xenia", "Yusuf"};
+    static const char *firstNames[] = {"Anna", "Bob",  "Carla", "David", "Eva",   "Frank",  "Greta", "Hugo",
+                                       "Ida",  "Jan",  "Karin", "Lars",  "Maria", "Nils",   "Olga",  "Paul",
+                                       "Rita", "Sven", "Tina",  "Uwe",   "Vera",  "Walter", "Xenia", "Yusuf"};
     QRandomGenerator random(20261216);
     QFile file(path);
     if (!file.open(QIODevice::WriteOnly))
@@ -135,8 +135,8 @@ int main(int argc, char *argv[])
         QCoreApplication::processEvents();
     list->viewport()->repaint();
     const double openMs = clock.nsecsElapsed() / 1e6;
-    std::printf("%-44s %8.2f ms  (%d names listed, target < 1000 ms)\n", "open file, list shown, first contact",
-                openMs, window.nameList()->count());
+    std::printf("%-44s %8.2f ms  (%d names listed, target < 1000 ms)\n", "open file, list shown, first contact", openMs,
+                window.nameList()->count());
     window.activateWindow();
     QAction *addCommand = window.findChild<QAction *>(QStringLiteral("mnuAddRecord"));
     QAction *deleteCommand = window.findChild<QAction *>(QStringLiteral("mnuDeleteRecord"));

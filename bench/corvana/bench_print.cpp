@@ -12,10 +12,10 @@
 #include "platform/Dialogs.h"
 #include "platform/printing/PrintRuns.h"
 
-#include <QGuiApplication>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QTemporaryDir>
 #include <algorithm>
 #include <cstdio>
@@ -38,16 +38,16 @@ public:
     qint64 lines = 0;
 
 protected:
-    void startJob() override {}
+    void startJob() override { }
     qint32 drawTextLine(const QString &) override
     {
         ++lines;
         return 230;
     }
-    void drawRectangleOutline(qint32, qint32, qint32, qint32) override {}
-    void startNewPage() override {}
-    void endJob() override {}
-    void endRun(bool) override {}
+    void drawRectangleOutline(qint32, qint32, qint32, qint32) override { }
+    void startNewPage() override { }
+    void endJob() override { }
+    void endRun(bool) override { }
 };
 
 qint64 residentKb()

@@ -135,8 +135,7 @@ void run(const QString &folder, qint64 contacts, bool measureMemory)
         QFile a(path), b(savedPath);
         a.open(QIODevice::ReadOnly);
         b.open(QIODevice::ReadOnly);
-        std::printf("saved file equals the loaded one byte for byte: %s\n",
-                    a.readAll() == b.readAll() ? "yes" : "NO");
+        std::printf("saved file equals the loaded one byte for byte: %s\n", a.readAll() == b.readAll() ? "yes" : "NO");
     }
     QFile::remove(savedPath);
 
@@ -183,8 +182,8 @@ void run(const QString &folder, qint64 contacts, bool measureMemory)
     timer.start();
     const QString none = rolodex.GlobalSearch(QStringLiteral("no such text"));
     const double searchNone = ms(timer);
-    std::printf("GlobalSearch \"zürich\" over %lld contacts: %lld matches %8.1f ms; no match %8.1f ms\n",
-                contacts, qint64(found.count('\t')), search, searchNone);
+    std::printf("GlobalSearch \"zürich\" over %lld contacts: %lld matches %8.1f ms; no match %8.1f ms\n", contacts,
+                qint64(found.count('\t')), search, searchNone);
 
     QFile::remove(path);
 }

@@ -153,22 +153,22 @@ void run(int members)
     dialogs.clearShown();
     report(QStringLiteral("\"Save All Info\" (add, views refreshed)"), members,
            medianMs(10, [&] { click(w, "cmdSaveAll"); }));
-    if (dialogs.boxes.isEmpty() || dialogs.boxes.last().text != QStringLiteral("New member successfully added to database!"))
+    if (dialogs.boxes.isEmpty()
+        || dialogs.boxes.last().text != QStringLiteral("New member successfully added to database!"))
         out << "  unexpected: " << (dialogs.boxes.isEmpty() ? QString() : dialogs.boxes.last().text) << "\n";
 
     w.Text1(19)->setText(QStringLiteral("555-1234"));
     report(QStringLiteral("\"Save Now\" (edit tab)"), members, medianMs(10, [&] {
                w.Text1(19)->setText(w.Text1(19)->text() == QStringLiteral("555-1234") ? QStringLiteral("555-4321")
-                                                                                     : QStringLiteral("555-1234"));
+                                                                                      : QStringLiteral("555-1234"));
                click(w, "cmdSaveChanges");
            }));
 
     MemberStore store(database);
     const auto member = store.FindMember(QStringLiteral("Bench"), QStringLiteral("Marker"), QStringLiteral("555-0000"));
     int candidates = 0;
-    const double candidateTime = medianMs(3, [&] {
-        candidates = store.FindCandidates(member->Age, member->Sex, member->AgeMin, member->AgeMax).size();
-    });
+    const double candidateTime = medianMs(
+        3, [&] { candidates = store.FindCandidates(member->Age, member->Sex, member->AgeMin, member->AgeMax).size(); });
     report(QStringLiteral("FindCandidates (for matching)"), members, candidateTime,
            QStringLiteral("%1 candidates").arg(candidates));
     window.reset();

@@ -139,7 +139,8 @@ const platform::ControlFactory &corvanaControls()
     using platform::ControlRow;
     static const platform::ControlFactory factory = [] {
         platform::ControlFactory kinds;
-        kinds.add(CorvanaKind::FieldBox, [](const ControlRow &, QWidget *container) { return new FieldBox(container); });
+        kinds.add(CorvanaKind::FieldBox,
+                  [](const ControlRow &, QWidget *container) { return new FieldBox(container); });
         kinds.add(
             CorvanaKind::AutoSizeLabel,
             [](const ControlRow &row, QWidget *container) {
@@ -155,7 +156,8 @@ const platform::ControlFactory &corvanaControls()
         });
         kinds.add(CorvanaKind::StatusPanel,
                   [](const ControlRow &, QWidget *container) { return new StatusPanel(container); });
-        kinds.add(CorvanaKind::NameList, [](const ControlRow &, QWidget *container) { return new QListView(container); });
+        kinds.add(CorvanaKind::NameList,
+                  [](const ControlRow &, QWidget *container) { return new QListView(container); });
         return kinds;
     }();
     return factory;

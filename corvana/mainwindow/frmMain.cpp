@@ -63,11 +63,11 @@ QIcon drawnPrinterIcon()
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setPen(QPen(QColor(40, 40, 40), 1.5));
     painter.setBrush(Qt::white);
-    painter.drawRect(QRectF(7, 2.5, 10, 7));      // paper in
+    painter.drawRect(QRectF(7, 2.5, 10, 7)); // paper in
     painter.setBrush(QColor(120, 120, 130));
     painter.drawRoundedRect(QRectF(2.5, 9, 19, 9), 2, 2); // body
     painter.setBrush(Qt::white);
-    painter.drawRect(QRectF(7, 14, 10, 7.5));     // paper out
+    painter.drawRect(QRectF(7, 14, 10, 7.5)); // paper out
     painter.drawLine(QPointF(9, 17), QPointF(15, 17));
     painter.drawLine(QPointF(9, 19.5), QPointF(15, 19.5));
     return QIcon(pixmap);
@@ -78,7 +78,7 @@ QIcon drawnPrinterIcon()
 bool followsFileState(QWidget *control)
 {
     return qobject_cast<FieldBox *>(control) || qobject_cast<AutoSizeLabel *>(control)
-        || qobject_cast<QGroupBox *>(control) || qobject_cast<QAbstractItemView *>(control);
+           || qobject_cast<QGroupBox *>(control) || qobject_cast<QAbstractItemView *>(control);
 }
 
 } // namespace
@@ -231,9 +231,8 @@ void frmMain::buildToolbar()
         }
         ++position;
     }
-    connect(Toolbar1, &QToolBar::actionTriggered, this, [this](QAction *action) {
-        Toolbar1_ButtonClick(int(Toolbar1->actions().indexOf(action)) + 1);
-    });
+    connect(Toolbar1, &QToolBar::actionTriggered, this,
+            [this](QAction *action) { Toolbar1_ButtonClick(int(Toolbar1->actions().indexOf(action)) + 1); });
 }
 
 void frmMain::connectControls()
@@ -385,7 +384,7 @@ void frmMain::NewFile()
                         .arg(name),
                     QStringLiteral("Create Corvana file"), platform::MessageIcon::Question,
                     platform::MessageButtons::YesNo)
-            == platform::MessageAnswer::Yes;
+                == platform::MessageAnswer::Yes;
     }
     if (!taken) {
         platform::showMessage(QStringLiteral("No new file created."), QStringLiteral("Message"),
@@ -474,8 +473,8 @@ void frmMain::mnuExit_Click()
 
 void frmMain::ShowCloneWindow()
 {
-    platform::showMessage(QStringLiteral("The Clone window is not available in this version."),
-                          QStringLiteral("Clone"), platform::MessageIcon::Information);
+    platform::showMessage(QStringLiteral("The Clone window is not available in this version."), QStringLiteral("Clone"),
+                          platform::MessageIcon::Information);
 }
 
 void frmMain::ShowPreferences()
@@ -486,8 +485,8 @@ void frmMain::ShowPreferences()
 
 void frmMain::ShowPrintWindow()
 {
-    platform::showMessage(QStringLiteral("The Print window is not available in this version."),
-                          QStringLiteral("Print"), platform::MessageIcon::Information);
+    platform::showMessage(QStringLiteral("The Print window is not available in this version."), QStringLiteral("Print"),
+                          platform::MessageIcon::Information);
 }
 
 void frmMain::applyDefaultFonts()
@@ -506,8 +505,8 @@ void frmMain::applyDefaultFonts()
 
 void frmMain::setCommandStates(bool fileOpen)
 {
-    for (const char *name : {"mnuSave", "mnuPrint", "mnuAbort", "mnuAddRecord", "mnuClear", "mnuSearchRecord",
-                             "mnuDeleteRecord"})
+    for (const char *name :
+         {"mnuSave", "mnuPrint", "mnuAbort", "mnuAddRecord", "mnuClear", "mnuSearchRecord", "mnuDeleteRecord"})
         menuItem(name)->setEnabled(fileOpen);
     for (const char *name : {"mnuNew", "mnuOpen", "mnuClone", "mnuPreferences"})
         menuItem(name)->setEnabled(!fileOpen);
@@ -629,10 +628,9 @@ void frmMain::DeleteRecord()
 {
     const int current = m_names->currentIndex();
     const QString entry = current >= 0 ? m_names->entry(current) : QString();
-    if (platform::dialogs().messageBox(QStringLiteral("Are you sure you want to delete ") + entry.toUpper()
-                                           + QStringLiteral("?"),
-                                       QStringLiteral("Delete Record"), platform::MessageIcon::Question,
-                                       platform::MessageButtons::YesNo)
+    if (platform::dialogs().messageBox(
+            QStringLiteral("Are you sure you want to delete ") + entry.toUpper() + QStringLiteral("?"),
+            QStringLiteral("Delete Record"), platform::MessageIcon::Question, platform::MessageButtons::YesNo)
         != platform::MessageAnswer::Yes)
         return;
     m_rolodex->DeleteAddress(entry);

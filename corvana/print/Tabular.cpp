@@ -60,7 +60,8 @@ QString TabularPrintout::askForTitle()
     const QString remembered = ReadIniString(TitleSection, TitleKey);
     // The line breaks put the words just above the input line.
     const QString title = platform::dialogs()
-                              .inputBox(QStringLiteral("\r\r\r\r\r\rReport title:"), QStringLiteral("Title"), remembered)
+                              .inputBox(QStringLiteral("\r\r\r\r\r\rReport title:"), QStringLiteral("Title"),
+                                        remembered)
                               .value_or(QString());
     WriteIniString(TitleSection, TitleKey, title);
     platform::mousePointer().setHourglass();

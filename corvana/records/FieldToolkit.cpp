@@ -27,7 +27,7 @@ void reportFailure(const QString &description, const QString &title)
 
 // Runs one toolkit operation; a failure shows the operation's box and
 // yields `onFailure`.
-template<typename Result, typename Body>
+template <typename Result, typename Body>
 Result guarded(const QString &title, Result onFailure, Body body)
 {
     try {

@@ -77,7 +77,7 @@ bool FileReplacer::open()
         return fail(EEXIST);
 
     // The new file keeps the permissions of the one it replaces.
-    struct stat old {};
+    struct stat old { };
     if (::stat(m_target.constData(), &old) == 0 && S_ISREG(old.st_mode))
         ::fchmod(m_fd, old.st_mode & 07777);
     return true;

@@ -34,7 +34,7 @@ quint16 rank(qsizetype position)
     return quint16(std::min<qsizetype>(position, 0xFFFE));
 }
 
-template<typename Weights>
+template <typename Weights>
 int compareWeights(const Weights &a, const Weights &b, bool fromTheEnd)
 {
     const qsizetype common = std::min(a.size(), b.size());
@@ -267,7 +267,7 @@ const NameCollation::Element &NameCollation::elementAt(QStringView name, qsizety
     return m_elements[entry & ~Complex];
 }
 
-template<typename Visit>
+template <typename Visit>
 void NameCollation::forEachElement(QStringView name, Visit visit) const
 {
     const char16_t *units = reinterpret_cast<const char16_t *>(name.utf16());

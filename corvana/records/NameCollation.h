@@ -53,7 +53,7 @@ private:
     };
     struct Classes;
 
-    template<typename Visit>
+    template <typename Visit>
     void forEachElement(QStringView name, Visit visit) const;
     const Element &elementAt(QStringView name, qsizetype &i) const;
     void rebuild(std::vector<quint32> candidatePairs);
@@ -65,7 +65,7 @@ private:
     std::vector<quint32> m_units;     // per UTF-16 unit, see NameCollation.cpp
     QHash<quint32, qint32> m_pairs;   // two units that are one element -> element
     std::vector<Element> m_elements;
-    std::vector<char16_t> m_alphabet; // every unit learnt
-    std::vector<QString> m_pairTexts; // every pair that is one element
+    std::vector<char16_t> m_alphabet;          // every unit learnt
+    std::vector<QString> m_pairTexts;          // every pair that is one element
     std::unique_ptr<quint64[]> m_pairsChecked; // pairs of units below U+0800 looked at
 };

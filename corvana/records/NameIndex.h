@@ -25,7 +25,7 @@ public:
 
     // Visits the positions chained under `key` in ascending order until
     // `visit` returns true; returns that position, or -1.
-    template<typename Visit>
+    template <typename Visit>
     qsizetype find(quint64 key, Visit visit) const
     {
         const auto chain = m_chains.constFind(key);

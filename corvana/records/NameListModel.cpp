@@ -47,8 +47,7 @@ bool keyLess(const SortKey &a, const SortKey &b)
 }
 
 // Sorts `keys`, whose names agree in their first `from` primary weights.
-void sortKeys(SortKey *begin, SortKey *end, const QStringList &names, const NameCollation &collation,
-              qsizetype from)
+void sortKeys(SortKey *begin, SortKey *end, const QStringList &names, const NameCollation &collation, qsizetype from)
 {
     std::sort(begin, end, keyLess);
     for (SortKey *run = begin; run != end;) {
@@ -63,9 +62,8 @@ void sortKeys(SortKey *begin, SortKey *end, const QStringList &names, const Name
             } else {
                 // The same letters: by accents, then exact text, then as given.
                 const QString &first = names.at(run->index);
-                const bool identical = std::all_of(run + 1, runEnd, [&](const SortKey &key) {
-                    return names.at(key.index) == first;
-                });
+                const bool identical = std::all_of(run + 1, runEnd,
+                                                   [&](const SortKey &key) { return names.at(key.index) == first; });
                 if (!identical) {
                     std::sort(run, runEnd, [&](const SortKey &a, const SortKey &b) {
                         const int byText = collation.compare(names.at(a.index), names.at(b.index));
@@ -168,10 +166,9 @@ QString NameListModel::entry(int index) const
 
 int NameListModel::indexOf(const QString &name) const
 {
-    const auto first = std::lower_bound(m_names.cbegin(), m_names.cend(), name,
-                                        [this](const QString &entry, const QString &wanted) {
-                                            return m_collation.compare(entry, wanted) < 0;
-                                        });
+    const auto first = std::lower_bound(
+        m_names.cbegin(), m_names.cend(), name,
+        [this](const QString &entry, const QString &wanted) { return m_collation.compare(entry, wanted) < 0; });
     if (first == m_names.cend() || *first != name)
         return -1;
     return int(first - m_names.cbegin());
@@ -182,8 +179,7 @@ void NameListModel::setSelected(int index, bool selected)
     if (index < 0 || index >= m_names.size())
         return;
     const ProgramChange change(this);
-    m_selection->select(this->index(index),
-                        selected ? QItemSelectionModel::Select : QItemSelectionModel::Deselect);
+    m_selection->select(this->index(index), selected ? QItemSelectionModel::Select : QItemSelectionModel::Deselect);
 }
 
 bool NameListModel::isSelected(int index) const

@@ -8,7 +8,10 @@
 class clsCorvana {
 public:
     clsCorvana() = default;
-    explicit clsCorvana(QString address) : m_address(std::move(address)) {}
+    explicit clsCorvana(QString address)
+        : m_address(std::move(address))
+    {
+    }
 
     const QString &Address() const { return m_address; }
     void setAddress(const QString &address) { m_address = address; }

@@ -65,9 +65,8 @@ struct clsRolodex::Private {
     // Position of the first contact named `name`, or -1.
     qsizetype find(const QString &name) const
     {
-        return index.find(NameIndex::keyOf(name), [&](qsizetype p) {
-            return recordName(contacts[size_t(p)].Address()) == name;
-        });
+        return index.find(NameIndex::keyOf(name),
+                          [&](qsizetype p) { return recordName(contacts[size_t(p)].Address()) == name; });
     }
 
     void append(QString record)
@@ -270,7 +269,7 @@ bool clsRolodex::ConfirmLoad(const QString &sFile)
         return true;
     return platform::dialogs().messageBox(NotTextQuestion(sFile), NotTextTitle, platform::MessageIcon::Question,
                                           platform::MessageButtons::YesNo)
-        == platform::MessageAnswer::Yes;
+           == platform::MessageAnswer::Yes;
 }
 
 qint16 clsRolodex::UpdateAddress(const QString &sName, const QString &sAddress, bool *namesChanged)

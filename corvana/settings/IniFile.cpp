@@ -83,7 +83,9 @@ IniFile::LoadResult IniFile::load(const QString &path)
             ++end;
         qsizetype next = end;
         if (next < text.size())
-            next += (text[next] == QLatin1Char('\r') && next + 1 < text.size() && text[next + 1] == QLatin1Char('\n')) ? 2 : 1;
+            next += (text[next] == QLatin1Char('\r') && next + 1 < text.size() && text[next + 1] == QLatin1Char('\n'))
+                        ? 2
+                        : 1;
         Line line{text.mid(start, end - start), text.mid(end, next - end)};
         if (!newlineSeen && !line.end.isEmpty()) {
             m_newline = line.end;

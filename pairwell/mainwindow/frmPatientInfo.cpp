@@ -294,8 +294,8 @@ void frmPatientInfo::focusBox(QLineEdit *box)
 
 void frmPatientInfo::cmdSaveAll_Click()
 {
-    const QString unfinished =
-        QStringLiteral("Please finish entering answers to questionnaire before saving all data.");
+    const QString unfinished = QStringLiteral(
+        "Please finish entering answers to questionnaire before saving all data.");
     const Member member = memberInBoxes(MemberTab::AddMember);
     if (const auto failure = ValidateNewMember(member)) {
         platform::showMessage(failure->message, Title, MessageIcon::Exclamation);
@@ -359,8 +359,8 @@ void frmPatientInfo::cmdSaveChanges_Click()
 bool frmPatientInfo::ConfirmLeaveEditedMember()
 {
     const MessageAnswer answer = platform::dialogs().messageBox(
-        QStringLiteral("The changes to this member have not been saved.\n\nSave changes to this member?"),
-        Title, MessageIcon::Question, MessageButtons::YesNoCancel);
+        QStringLiteral("The changes to this member have not been saved.\n\nSave changes to this member?"), Title,
+        MessageIcon::Question, MessageButtons::YesNoCancel);
     switch (answer) {
     case MessageAnswer::Yes:
         return SaveChanges();
@@ -390,8 +390,8 @@ void frmPatientInfo::cmdDelete_Click()
     if (count <= 0)
         return;
     const MessageAnswer answer = platform::dialogs().messageBox(
-        QStringLiteral("Are you sure you wish to delete this person from the database?"), Title,
-        MessageIcon::Question, MessageButtons::YesNo);
+        QStringLiteral("Are you sure you wish to delete this person from the database?"), Title, MessageIcon::Question,
+        MessageButtons::YesNo);
     if (answer != MessageAnswer::Yes)
         return;
     if (!m_data1->DeleteCurrent())
@@ -442,8 +442,7 @@ void frmPatientInfo::cmdMatchNext_Click()
 {
     const QString lastName = TrimSpaces(m_matchSearchName);
     if (m_data2->FindNext(lastName) == DataControl::FindResult::NotFound) {
-        platform::showMessage(QStringLiteral("No other members found with last name ") + lastName
-                                  + QStringLiteral("."),
+        platform::showMessage(QStringLiteral("No other members found with last name ") + lastName + QStringLiteral("."),
                               Title, MessageIcon::Exclamation);
         control<QPushButton>(QStringLiteral("cmdMatchNext"))->setEnabled(false);
     }

@@ -116,12 +116,10 @@ const QList<ControlRow> patientInfoControls = {
 };
 
 constexpr MemberBoxes memberBoxes[MemberFieldCount] = {
-    {MemberField::FirstName, 0, 29},     {MemberField::LastName, 1, 28},
-    {MemberField::HomePhone, 2, 27},     {MemberField::HomeAddress1, 3, 26},
-    {MemberField::HomeAddress2, 4, 25},  {MemberField::WorkAddress1, 8, 22},
-    {MemberField::WorkAddress2, 9, 21},  {MemberField::WorkAddress3, 10, 20},
-    {MemberField::WorkPhone, 11, 19},    {MemberField::Age, 6, 17},
-    {MemberField::Sex, 13, 14},          {MemberField::AgeMin, 16, 30},
+    {MemberField::FirstName, 0, 29},    {MemberField::LastName, 1, 28},      {MemberField::HomePhone, 2, 27},
+    {MemberField::HomeAddress1, 3, 26}, {MemberField::HomeAddress2, 4, 25},  {MemberField::WorkAddress1, 8, 22},
+    {MemberField::WorkAddress2, 9, 21}, {MemberField::WorkAddress3, 10, 20}, {MemberField::WorkPhone, 11, 19},
+    {MemberField::Age, 6, 17},          {MemberField::Sex, 13, 14},          {MemberField::AgeMin, 16, 30},
     {MemberField::AgeMax, 15, 31},
 };
 

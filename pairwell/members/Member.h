@@ -67,13 +67,12 @@ struct Candidate {
 // The thirteen values in column order (FirstName ... AgeMax), and back.
 inline QStringList MemberValueList(const Member &m)
 {
-    return {m.FirstName,    m.LastName,     m.HomePhone, m.HomeAddress1, m.HomeAddress2,
-            m.WorkAddress1, m.WorkAddress2, m.WorkAddress3, m.WorkPhone, m.Age,
-            m.Sex,          m.AgeMin,       m.AgeMax};
+    return {m.FirstName,    m.LastName,  m.HomePhone, m.HomeAddress1, m.HomeAddress2, m.WorkAddress1, m.WorkAddress2,
+            m.WorkAddress3, m.WorkPhone, m.Age,       m.Sex,          m.AgeMin,       m.AgeMax};
 }
 
 inline Member MemberFromValueList(const QStringList &v)
 {
-    return {v.value(0), v.value(1), v.value(2),  v.value(3),  v.value(4),  v.value(5), v.value(6),
+    return {v.value(0), v.value(1), v.value(2), v.value(3),  v.value(4),  v.value(5), v.value(6),
             v.value(7), v.value(8), v.value(9), v.value(10), v.value(11), v.value(12)};
 }

@@ -112,7 +112,7 @@ namespace {
 QString positionQuery(const QString &rest)
 {
     return QStringLiteral("SELECT %1, %2 FROM People ").arg(MemberSchema::RowId(), MemberSchema::RowTag())
-        + rest.arg(MemberSchema::RowId());
+           + rest.arg(MemberSchema::RowId());
 }
 
 } // namespace
@@ -149,8 +149,7 @@ bool MemberCursor::MovePrevious()
 
 bool MemberCursor::FindFirst(const QString &lastName)
 {
-    return seek(positionQuery(QStringLiteral("WHERE LastNameKey = ? ORDER BY %1 LIMIT 1")), {KeyValue(lastName)},
-                true);
+    return seek(positionQuery(QStringLiteral("WHERE LastNameKey = ? ORDER BY %1 LIMIT 1")), {KeyValue(lastName)}, true);
 }
 
 bool MemberCursor::FindNext(const QString &lastName)
@@ -228,7 +227,7 @@ bool MemberCursor::WriteBack(const Member &member)
                 continue;
             assignments.append(columns.at(i) + QStringLiteral(" = ?"));
             bound.append(MemberSchema::NumberColumns().contains(columns.at(i)) ? NumberValue(values.at(i))
-                                                                                : TextValue(values.at(i)));
+                                                                               : TextValue(values.at(i)));
         }
         if (!assignments.isEmpty()) {
             QSqlQuery query(connection.database());

@@ -70,8 +70,8 @@ private:
 
     QString m_path;
     qint64 m_rowId = -1;
-    QVariant m_rowTag;                   // tag of the row moved to or read
-    std::optional<QVariantList> m_read;  // its thirteen values as last read
+    QVariant m_rowTag;                  // tag of the row moved to or read
+    std::optional<QVariantList> m_read; // its thirteen values as last read
     WriteOutcome m_outcome = WriteOutcome::Written;
     DatabaseProblem m_problem;
 };

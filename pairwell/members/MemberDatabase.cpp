@@ -35,8 +35,7 @@ const QStringList &AnswerColumns()
 
 const QStringList &NumberColumns()
 {
-    static const QStringList columns = {QStringLiteral("Age"), QStringLiteral("AgeMin"),
-                                        QStringLiteral("AgeMax")};
+    static const QStringList columns = {QStringLiteral("Age"), QStringLiteral("AgeMin"), QStringLiteral("AgeMax")};
     return columns;
 }
 
@@ -77,8 +76,17 @@ namespace {
 QAtomicInteger<quint64> g_connectionCounter;
 
 // SQLite's primary result codes that staff can do something about.
-enum SqliteCode { Busy = 5, Locked = 6, NoMemory = 7, ReadOnly = 8, IoError = 10, Corrupt = 11,
-                  Full = 13, CantOpen = 14, NotADatabase = 26 };
+enum SqliteCode {
+    Busy = 5,
+    Locked = 6,
+    NoMemory = 7,
+    ReadOnly = 8,
+    IoError = 10,
+    Corrupt = 11,
+    Full = 13,
+    CantOpen = 14,
+    NotADatabase = 26
+};
 
 } // namespace
 
@@ -246,7 +254,8 @@ QList<QPair<QString, QString>> indexes()
 {
     return {
         {QStringLiteral("People_Member"),
-         QStringLiteral("CREATE INDEX IF NOT EXISTS People_Member ON People (LastNameKey, FirstNameKey, HomePhoneKey)")},
+         QStringLiteral(
+             "CREATE INDEX IF NOT EXISTS People_Member ON People (LastNameKey, FirstNameKey, HomePhoneKey)")},
         {QStringLiteral("People_LastName"),
          QStringLiteral("CREATE INDEX IF NOT EXISTS People_LastName ON People (LastNameKey)")},
         {QStringLiteral("People_Candidate"),
@@ -286,7 +295,7 @@ bool CreateTable(MemberConnection &connection)
     definitions.append(MemberSchema::RowTag() + QStringLiteral(" INTEGER"));
     return connection.exec(QStringLiteral("CREATE TABLE IF NOT EXISTS People (")
                            + definitions.join(QStringLiteral(", ")) + QLatin1Char(')'))
-        && createStaleKeysTable(connection);
+           && createStaleKeysTable(connection);
 }
 
 bool CreateIndexes(MemberConnection &connection)
@@ -356,7 +365,8 @@ bool renewKeys(MemberConnection &connection, const QString &batch)
                                                    : QVariant(TextKey(text.toString()));
                 const QVariant stored = rows.value(2 + keyCount + i);
                 differs = differs || key.isNull() != stored.isNull()
-                    || (!key.isNull() && (stored.typeId() != QMetaType::QString || key.toString() != stored.toString()));
+                          || (!key.isNull()
+                              && (stored.typeId() != QMetaType::QString || key.toString() != stored.toString()));
                 row.keys.append(key);
             }
             if (differs)
@@ -405,7 +415,8 @@ bool renewAllKeys(MemberConnection &connection)
 bool RenewStaleKeys(MemberConnection &connection)
 {
     Q_ASSERT(connection.inTransaction());
-    return renewKeys(connection, QStringLiteral("SELECT s.Row, p.rowid IS NOT NULL, ") + keyedColumns(QStringLiteral("p"))
+    return renewKeys(connection, QStringLiteral("SELECT s.Row, p.rowid IS NOT NULL, ")
+                                     + keyedColumns(QStringLiteral("p"))
                                      + QStringLiteral(" FROM PeopleStaleKeys s LEFT JOIN People p ON p.rowid = s.Row "
                                                       "WHERE s.Row > ? ORDER BY s.Row LIMIT %1"));
 }
@@ -455,7 +466,9 @@ namespace {
 bool tableExists(MemberConnection &connection, bool *exists)
 {
     QSqlQuery query(connection.database());
-    connection.prepare(query, QStringLiteral("SELECT count(*) FROM sqlite_master WHERE type = 'table' AND name = 'People' COLLATE NOCASE"));
+    connection.prepare(
+        query,
+        QStringLiteral("SELECT count(*) FROM sqlite_master WHERE type = 'table' AND name = 'People' COLLATE NOCASE"));
     if (!connection.exec(query) || !query.next())
         return false;
     *exists = query.value(0).toInt() > 0;
@@ -531,10 +544,11 @@ bool installTriggers(MemberConnection &connection)
         return false;
     bool rebuildIndexes = false;
     const bool done = dropAll(connection, QStringLiteral("TRIGGER"), triggers())
-        && manyKeysMissing(connection, &rebuildIndexes)
-        && (!rebuildIndexes || dropAll(connection, QStringLiteral("INDEX"), indexes()))
-        && connection.exec(QStringLiteral("UPDATE People SET RowTag = random() WHERE RowTag IS NULL"))
-        && renewAllKeys(connection) && CreateIndexes(connection) && CreateTriggers(connection) && connection.commit();
+                      && manyKeysMissing(connection, &rebuildIndexes)
+                      && (!rebuildIndexes || dropAll(connection, QStringLiteral("INDEX"), indexes()))
+                      && connection.exec(QStringLiteral("UPDATE People SET RowTag = random() WHERE RowTag IS NULL"))
+                      && renewAllKeys(connection) && CreateIndexes(connection) && CreateTriggers(connection)
+                      && connection.commit();
     if (!done)
         connection.rollback();
     return done;
@@ -557,8 +571,8 @@ bool EnsureSchema(const QString &databasePath, DatabaseProblem *problem)
     if (!tableExists(connection, &exists))
         return failed();
     if (!exists) {
-        if (!connection.begin() || !CreateTable(connection) || !CreateIndexes(connection)
-            || !CreateTriggers(connection) || !connection.commit())
+        if (!connection.begin() || !CreateTable(connection) || !CreateIndexes(connection) || !CreateTriggers(connection)
+            || !connection.commit())
             return failed();
         return true;
     }

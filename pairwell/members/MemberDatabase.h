@@ -30,11 +30,11 @@ class QSqlQuery;
 namespace MemberSchema {
 
 // The columns of People that hold a member, in table order.
-const QStringList &MemberColumns();     // FirstName ... AgeMax (13)
-const QStringList &AnswerColumns();     // Answer1 ... Answer50
-const QStringList &NumberColumns();     // Age, AgeMin, AgeMax
+const QStringList &MemberColumns(); // FirstName ... AgeMax (13)
+const QStringList &AnswerColumns(); // Answer1 ... Answer50
+const QStringList &NumberColumns(); // Age, AgeMin, AgeMax
 // The text columns compared without regard to case, and their key columns.
-const QStringList &KeyedColumns();      // FirstName, LastName, HomePhone, Sex
+const QStringList &KeyedColumns();        // FirstName, LastName, HomePhone, Sex
 QString KeyColumn(const QString &column); // "LastName" -> "LastNameKey"
 
 // "Answer1" ... "Answer50"; n must be 1 to 50.

@@ -13,48 +13,47 @@
 namespace {
 
 const QStringList maleNames = {
-    QStringLiteral("James"), QStringLiteral("John"), QStringLiteral("Robert"), QStringLiteral("Michael"),
+    QStringLiteral("James"), QStringLiteral("John"),    QStringLiteral("Robert"), QStringLiteral("Michael"),
     QStringLiteral("David"), QStringLiteral("William"), QStringLiteral("Thomas"), QStringLiteral("Daniel"),
-    QStringLiteral("Paul"), QStringLiteral("Mark"), QStringLiteral("Jürgen"), QStringLiteral("Søren"),
-    QStringLiteral("José"), QStringLiteral("Luca"), QStringLiteral("Pierre"), QStringLiteral("Ahmed"),
-    QStringLiteral("Kenji"), QStringLiteral("Olaf"), QStringLiteral("Peter"), QStringLiteral("Andrew")};
+    QStringLiteral("Paul"),  QStringLiteral("Mark"),    QStringLiteral("Jürgen"), QStringLiteral("Søren"),
+    QStringLiteral("José"),  QStringLiteral("Luca"),    QStringLiteral("Pierre"), QStringLiteral("Ahmed"),
+    QStringLiteral("Kenji"), QStringLiteral("Olaf"),    QStringLiteral("Peter"),  QStringLiteral("Andrew")};
 
 const QStringList femaleNames = {
-    QStringLiteral("Mary"), QStringLiteral("Patricia"), QStringLiteral("Linda"), QStringLiteral("Barbara"),
-    QStringLiteral("Elizabeth"), QStringLiteral("Susan"), QStringLiteral("Karen"), QStringLiteral("Nancy"),
-    QStringLiteral("Lisa"), QStringLiteral("Anna"), QStringLiteral("Chloé"), QStringLiteral("Zoë"),
-    QStringLiteral("Ingrid"), QStringLiteral("María"), QStringLiteral("Giulia"), QStringLiteral("Fatima"),
-    QStringLiteral("Yuki"), QStringLiteral("Åsa"), QStringLiteral("Helen"), QStringLiteral("Sarah")};
+    QStringLiteral("Mary"),      QStringLiteral("Patricia"), QStringLiteral("Linda"),  QStringLiteral("Barbara"),
+    QStringLiteral("Elizabeth"), QStringLiteral("Susan"),    QStringLiteral("Karen"),  QStringLiteral("Nancy"),
+    QStringLiteral("Lisa"),      QStringLiteral("Anna"),     QStringLiteral("Chloé"),  QStringLiteral("Zoë"),
+    QStringLiteral("Ingrid"),    QStringLiteral("María"),    QStringLiteral("Giulia"), QStringLiteral("Fatima"),
+    QStringLiteral("Yuki"),      QStringLiteral("Åsa"),      QStringLiteral("Helen"),  QStringLiteral("Sarah")};
 
 const QStringList lastNames = {
-    QStringLiteral("Smith"), QStringLiteral("Johnson"), QStringLiteral("Williams"), QStringLiteral("Brown"),
-    QStringLiteral("Jones"), QStringLiteral("Miller"), QStringLiteral("Davis"), QStringLiteral("Wilson"),
-    QStringLiteral("Anderson"), QStringLiteral("Taylor"), QStringLiteral("Thomas"), QStringLiteral("Moore"),
-    QStringLiteral("Martin"), QStringLiteral("Jackson"), QStringLiteral("White"), QStringLiteral("Harris"),
-    QStringLiteral("Clark"), QStringLiteral("Lewis"), QStringLiteral("Walker"), QStringLiteral("Hall"),
-    QStringLiteral("Young"), QStringLiteral("King"), QStringLiteral("Wright"), QStringLiteral("Scott"),
-    QStringLiteral("Green"), QStringLiteral("Baker"), QStringLiteral("Adams"), QStringLiteral("Nelson"),
-    QStringLiteral("Müller"), QStringLiteral("Schäfer"), QStringLiteral("Öztürk"), QStringLiteral("Núñez"),
-    QStringLiteral("García"), QStringLiteral("Rossi"), QStringLiteral("Dubois"), QStringLiteral("Lefèvre"),
-    QStringLiteral("Nakamura"), QStringLiteral("Kowalski"), QStringLiteral("Ødegaard"), QStringLiteral("Novák"),
-    QStringLiteral("Murphy"), QStringLiteral("Kelly"), QStringLiteral("Sullivan"), QStringLiteral("Walsh"),
-    QStringLiteral("Fischer"), QStringLiteral("Weber"), QStringLiteral("Meyer"), QStringLiteral("Berg"),
+    QStringLiteral("Smith"),     QStringLiteral("Johnson"),  QStringLiteral("Williams"), QStringLiteral("Brown"),
+    QStringLiteral("Jones"),     QStringLiteral("Miller"),   QStringLiteral("Davis"),    QStringLiteral("Wilson"),
+    QStringLiteral("Anderson"),  QStringLiteral("Taylor"),   QStringLiteral("Thomas"),   QStringLiteral("Moore"),
+    QStringLiteral("Martin"),    QStringLiteral("Jackson"),  QStringLiteral("White"),    QStringLiteral("Harris"),
+    QStringLiteral("Clark"),     QStringLiteral("Lewis"),    QStringLiteral("Walker"),   QStringLiteral("Hall"),
+    QStringLiteral("Young"),     QStringLiteral("King"),     QStringLiteral("Wright"),   QStringLiteral("Scott"),
+    QStringLiteral("Green"),     QStringLiteral("Baker"),    QStringLiteral("Adams"),    QStringLiteral("Nelson"),
+    QStringLiteral("Müller"),    QStringLiteral("Schäfer"),  QStringLiteral("Öztürk"),   QStringLiteral("Núñez"),
+    QStringLiteral("García"),    QStringLiteral("Rossi"),    QStringLiteral("Dubois"),   QStringLiteral("Lefèvre"),
+    QStringLiteral("Nakamura"),  QStringLiteral("Kowalski"), QStringLiteral("Ødegaard"), QStringLiteral("Novák"),
+    QStringLiteral("Murphy"),    QStringLiteral("Kelly"),    QStringLiteral("Sullivan"), QStringLiteral("Walsh"),
+    QStringLiteral("Fischer"),   QStringLiteral("Weber"),    QStringLiteral("Meyer"),    QStringLiteral("Berg"),
     QStringLiteral("Lindqvist"), QStringLiteral("Costa")};
 
-const QStringList streets = {
-    QStringLiteral("Oak Street"), QStringLiteral("Maple Avenue"), QStringLiteral("High Street"),
-    QStringLiteral("Park Road"), QStringLiteral("Church Lane"), QStringLiteral("Mill Road"),
-    QStringLiteral("Station Road"), QStringLiteral("Elm Drive"), QStringLiteral("Lake View"),
-    QStringLiteral("Harbour Walk")};
+const QStringList streets = {QStringLiteral("Oak Street"),   QStringLiteral("Maple Avenue"),
+                             QStringLiteral("High Street"),  QStringLiteral("Park Road"),
+                             QStringLiteral("Church Lane"),  QStringLiteral("Mill Road"),
+                             QStringLiteral("Station Road"), QStringLiteral("Elm Drive"),
+                             QStringLiteral("Lake View"),    QStringLiteral("Harbour Walk")};
 
-const QStringList towns = {
-    QStringLiteral("Springfield"), QStringLiteral("Riverside"), QStringLiteral("Fairview"),
-    QStringLiteral("Greenville"), QStringLiteral("Kingston"), QStringLiteral("Ashford"),
-    QStringLiteral("Bristol"), QStringLiteral("Salem")};
+const QStringList towns = {QStringLiteral("Springfield"), QStringLiteral("Riverside"), QStringLiteral("Fairview"),
+                           QStringLiteral("Greenville"),  QStringLiteral("Kingston"),  QStringLiteral("Ashford"),
+                           QStringLiteral("Bristol"),     QStringLiteral("Salem")};
 
-const QStringList employers = {
-    QStringLiteral("City Hospital"), QStringLiteral("First National Bank"), QStringLiteral("Riverside School"),
-    QStringLiteral("Acme Engineering"), QStringLiteral("Town Library"), QStringLiteral("Northwind Traders")};
+const QStringList employers = {QStringLiteral("City Hospital"),    QStringLiteral("First National Bank"),
+                               QStringLiteral("Riverside School"), QStringLiteral("Acme Engineering"),
+                               QStringLiteral("Town Library"),     QStringLiteral("Northwind Traders")};
 
 // Options per question: 5, except 4 for question 15 and 2 for True/False.
 int optionsOf(int question)
@@ -146,9 +145,8 @@ bool MemberGenerator::CreateDatabase(const QString &databasePath, int count, Dat
         const bool male = random.bounded(2) == 0;
         const QString firstName = pick(random, male ? maleNames : femaleNames);
         const QString lastName = pick(random, lastNames);
-        const QString homePhone = QStringLiteral("555-%1-%2")
-                                      .arg(random.bounded(100, 1000))
-                                      .arg(i % 10000, 4, 10, QLatin1Char('0'));
+        const QString homePhone =
+            QStringLiteral("555-%1-%2").arg(random.bounded(100, 1000)).arg(i % 10000, 4, 10, QLatin1Char('0'));
         const int age = static_cast<int>(random.bounded(18, 81));
         const int ageMin = qMax(18, age - static_cast<int>(random.bounded(2, 13)));
         const int ageMax = age + static_cast<int>(random.bounded(2, 13));

@@ -114,7 +114,7 @@ bool insertMember(MemberConnection &connection, const Member &member, const QStr
 
     QSqlQuery query(connection.database());
     connection.prepare(query, QStringLiteral("INSERT INTO People (") + names.join(QStringLiteral(", "))
-                  + QStringLiteral(") VALUES (") + marks.join(QStringLiteral(", ")) + QLatin1Char(')'));
+                                  + QStringLiteral(") VALUES (") + marks.join(QStringLiteral(", ")) + QLatin1Char(')'));
     for (int i = 0; i < columns.size(); ++i) {
         if (MemberSchema::NumberColumns().contains(columns.at(i)))
             query.addBindValue(NumberValue(values.at(i)));
@@ -130,7 +130,7 @@ bool setAnswer(MemberConnection &connection, int n, const QString &answer, const
 {
     QSqlQuery query(connection.database());
     connection.prepare(query, QStringLiteral("UPDATE People SET ") + MemberSchema::AnswerColumn(n)
-                  + QStringLiteral(" = ? WHERE ") + keyFilter);
+                                  + QStringLiteral(" = ? WHERE ") + keyFilter);
     query.addBindValue(answerValue(answer));
     bindKey(query, key);
     if (!connection.exec(query))
@@ -191,7 +191,7 @@ bool MemberStore::write(const std::function<bool(MemberConnection &, qint64 *)> 
     // Keys are renewed before the work compares on them and after it, for
     // the names it wrote.
     const bool done = connection.begin() && RenewStaleKeys(connection) && work(connection, &reached)
-        && RenewStaleKeys(connection) && connection.commit();
+                      && RenewStaleKeys(connection) && connection.commit();
     if (!done)
         connection.rollback();
     finish(connection);

@@ -26,8 +26,7 @@ public:
     const QString &databasePath() const { return m_path; }
 
     int CountMembers();
-    std::optional<MatchProfile> FindMember(const QString &firstName, const QString &lastName,
-                                           const QString &homePhone);
+    std::optional<MatchProfile> FindMember(const QString &firstName, const QString &lastName, const QString &homePhone);
     QList<Candidate> FindCandidates(const QString &age, const QString &sex, const QString &ageMin,
                                     const QString &ageMax);
     bool MemberExists(const MemberKey &key);

@@ -18,16 +18,14 @@ struct Rule {
 const Rule rules[] = {
     {MemberField::FirstName, Check::Required, "Please enter new member's first name.",
      "Member's first name is required."},
-    {MemberField::LastName, Check::Required, "Please enter new member's last name.",
-     "Member's last name is required."},
+    {MemberField::LastName, Check::Required, "Please enter new member's last name.", "Member's last name is required."},
     {MemberField::HomePhone, Check::Required, "Please enter new member's home phone.",
      "Member's home phone is required."},
     {MemberField::Age, Check::Required, "Please enter new member's age.", "Member's age is required."},
     {MemberField::Age, Check::Number, "Please enter a valid age for this new member.",
      "Please enter a valid age for this member."},
     {MemberField::Sex, Check::Required, "Please enter new member's sex.", "Member's sex is required."},
-    {MemberField::Sex, Check::Sex, "New member's sex must be male or female.",
-     "Member's sex must be male or female."},
+    {MemberField::Sex, Check::Sex, "New member's sex must be male or female.", "Member's sex must be male or female."},
     {MemberField::AgeMin, Check::Required, "Please enter the minimum age for this new member's matches.",
      "Please enter the minimum age for this member's matches."},
     {MemberField::AgeMin, Check::Number, "Please enter a valid minimum age for this new member's matches.",
@@ -58,8 +56,7 @@ std::optional<ValidationFailure> validate(const Member &member, Wording wording)
 {
     for (const Rule &rule : rules) {
         if (!passes(rule.check, FieldText(member, rule.field))) {
-            const char *message =
-                wording == Wording::NewMember ? rule.newMemberMessage : rule.editedMemberMessage;
+            const char *message = wording == Wording::NewMember ? rule.newMemberMessage : rule.editedMemberMessage;
             return ValidationFailure{QString::fromUtf8(message), rule.field};
         }
     }

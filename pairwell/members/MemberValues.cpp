@@ -11,8 +11,7 @@ namespace {
 // Digits with an optional sign, decimal point and exponent, as typed.
 const QRegularExpression &numberPattern()
 {
-    static const QRegularExpression pattern(
-        QStringLiteral(R"([+-]?(\d+\.?\d*|\.\d+)([eE][+-]?\d+)?)"));
+    static const QRegularExpression pattern(QStringLiteral(R"([+-]?(\d+\.?\d*|\.\d+)([eE][+-]?\d+)?)"));
     return pattern;
 }
 
@@ -28,9 +27,8 @@ double NumericValue(const QString &text)
     qsizetype start = 0;
     while (start < text.size() && text.at(start) == QLatin1Char(' '))
         ++start;
-    const QRegularExpressionMatch match =
-        numberPattern().match(text, start, QRegularExpression::NormalMatch,
-                              QRegularExpression::AnchorAtOffsetMatchOption);
+    const QRegularExpressionMatch match = numberPattern().match(text, start, QRegularExpression::NormalMatch,
+                                                                QRegularExpression::AnchorAtOffsetMatchOption);
     if (!match.hasMatch())
         return 0.0;
     bool ok = false;
@@ -43,11 +41,9 @@ bool IsNumber(const QString &text)
     const QString trimmed = TrimSpaces(text);
     if (trimmed.isEmpty())
         return false;
-    const QRegularExpressionMatch match =
-        numberPattern().match(trimmed, 0, QRegularExpression::NormalMatch,
-                              QRegularExpression::AnchorAtOffsetMatchOption);
-    return match.hasMatch() && match.capturedLength(0) == trimmed.size()
-        && std::isfinite(trimmed.toDouble());
+    const QRegularExpressionMatch match = numberPattern().match(trimmed, 0, QRegularExpression::NormalMatch,
+                                                                QRegularExpression::AnchorAtOffsetMatchOption);
+    return match.hasMatch() && match.capturedLength(0) == trimmed.size() && std::isfinite(trimmed.toDouble());
 }
 
 long long RoundHalfEven(double value)

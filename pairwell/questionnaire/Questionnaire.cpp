@@ -9,7 +9,8 @@ Question FiveOptionQuestion(int number, const char *text, const QStringList &opt
 
 Question TrueFalseQuestion(int number, const char *text)
 {
-    return {number, QuestionKind::TrueFalse, QString::fromUtf8(text), {QStringLiteral("True"), QStringLiteral("False")}};
+    return {
+        number, QuestionKind::TrueFalse, QString::fromUtf8(text), {QStringLiteral("True"), QStringLiteral("False")}};
 }
 
 QList<Question> BuildQuestions()
@@ -20,8 +21,7 @@ QList<Question> BuildQuestions()
         FiveOptionQuestion(2, "Which of the following religions is closest to your own?",
                            {"Christianity", "Judaism", "Islam", "Buddhism or Hinduism", "Other or none"}),
         FiveOptionQuestion(3, "Would you like to have children?",
-                           {"Yes, soon", "Yes, some day", "Undecided", "No",
-                            "I already have children"}),
+                           {"Yes, soon", "Yes, some day", "Undecided", "No", "I already have children"}),
         FiveOptionQuestion(4, "Which academic field interests you the most?",
                            {"Arts and literature", "History", "Sciences", "Mathematics", "Business"}),
         FiveOptionQuestion(5, "How many hours of television do you watch each week?",
@@ -32,8 +32,7 @@ QList<Question> BuildQuestions()
                            {"Comedy", "Drama", "Action", "Romance", "Science fiction"}),
         FiveOptionQuestion(8, "Which sport do you most like to watch?",
                            {"Football", "Baseball", "Basketball", "Tennis", "I do not watch sports"}),
-        FiveOptionQuestion(9, "Which kind of music do you like best?",
-                           {"Rock", "Classical", "Country", "Jazz", "Pop"}),
+        FiveOptionQuestion(9, "Which kind of music do you like best?", {"Rock", "Classical", "Country", "Jazz", "Pop"}),
         FiveOptionQuestion(10, "How do you feel about pets?",
                            {"Love them", "Like them", "Indifferent", "Dislike them", "Allergic to them"}),
         FiveOptionQuestion(11, "Which of the following best describes your job?",
@@ -42,7 +41,9 @@ QList<Question> BuildQuestions()
                            {"I eat anything", "Health-conscious", "Vegetarian", "Fast food", "Gourmet"}),
         TrueFalseQuestion(13, "I find telephone calls to be welcome interruptions."),
         TrueFalseQuestion(14, "I would rather talk with several people at once than with one person."),
-        {15, QuestionKind::FourOptions, QStringLiteral("How frequently do you go to bars?"),
+        {15,
+         QuestionKind::FourOptions,
+         QStringLiteral("How frequently do you go to bars?"),
          {"Very frequently", "Occasionally", "Seldom", "Never"}},
         TrueFalseQuestion(16, "I enjoy dancing."),
         TrueFalseQuestion(17, "I can read or talk with the television or radio on."),

@@ -12,10 +12,10 @@
 enum class QuestionKind { FiveOptions, FourOptions, TrueFalse };
 
 struct Question {
-    int number;            // 1 to 50
+    int number; // 1 to 50
     QuestionKind kind;
-    QString text;          // the question, without its number
-    QStringList options;   // option texts, without their letters
+    QString text;        // the question, without its number
+    QStringList options; // option texts, without their letters
 };
 
 constexpr int QuestionCount = 50;

@@ -44,9 +44,9 @@ std::optional<QString> PdfFile::askForPath() const
             return std::nullopt;
         if (!QFileInfo::exists(chosen))
             return chosen;
-        const MessageAnswer answer =
-            dialogs().messageBox(QDir::toNativeSeparators(chosen) + QStringLiteral(" already exists.\nDo you want to replace it?"),
-                                 m_settings.boxTitle, MessageIcon::Question, MessageButtons::YesNo);
+        const MessageAnswer answer = dialogs().messageBox(
+            QDir::toNativeSeparators(chosen) + QStringLiteral(" already exists.\nDo you want to replace it?"),
+            m_settings.boxTitle, MessageIcon::Question, MessageButtons::YesNo);
         if (answer == MessageAnswer::Yes)
             return chosen;
         request.initialFolder = QFileInfo(chosen).absolutePath();
@@ -105,8 +105,8 @@ void PdfFile::discard()
 
 void PdfFile::setError(const QString &systemDescription)
 {
-    m_error = QStringLiteral("Cannot write the PDF file %1: %2")
-                  .arg(QDir::toNativeSeparators(m_path), systemDescription);
+    m_error =
+        QStringLiteral("Cannot write the PDF file %1: %2").arg(QDir::toNativeSeparators(m_path), systemDescription);
 }
 
 } // namespace platform

@@ -112,9 +112,7 @@ void PdfPrinter::endRun(bool keepOutput)
         return;
     }
     if (!ended || !m_file.commit()) {
-        fail(m_file.errorDescription().isEmpty()
-                 ? cannotWrite(m_file.path())
-                 : m_file.errorDescription());
+        fail(m_file.errorDescription().isEmpty() ? cannotWrite(m_file.path()) : m_file.errorDescription());
         m_file.discard();
     }
 }

@@ -13,10 +13,10 @@ struct PrintCall {
     enum class Kind { Line, Rectangle, NewPage };
 
     Kind kind = Kind::Line;
-    QString text;         // Line
-    qint32 x = 0;         // Line: the position; Rectangle: the first corner
+    QString text; // Line
+    qint32 x = 0; // Line: the position; Rectangle: the first corner
     qint32 y = 0;
-    qint32 x2 = 0;        // Rectangle: the second corner
+    qint32 x2 = 0; // Rectangle: the second corner
     qint32 y2 = 0;
     QString fontName;
     double fontSize = 0;
@@ -38,11 +38,11 @@ struct PrintJob {
 
 // Everything a recorded run did.
 struct PrintRecording {
-    QList<PrintJob> jobs;     // sent with endDoc()
-    PrintJob openJob;         // started and not sent
+    QList<PrintJob> jobs; // sent with endDoc()
+    PrintJob openJob;     // started and not sent
     bool jobOpen = false;
     bool finished = false;
-    bool outputKept = false;  // what finishRun() decided
+    bool outputKept = false; // what finishRun() decided
 };
 
 // A printer for tests: keeps every job as a list of calls. Line heights are

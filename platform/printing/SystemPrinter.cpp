@@ -41,7 +41,7 @@ QString SystemPrinter::refusedDescription() const
 void SystemPrinter::applyOrientation()
 {
     m_device->setPageOrientation(orientation() == PrinterOrientation::Landscape ? QPageLayout::Landscape
-                                                                               : QPageLayout::Portrait);
+                                                                                : QPageLayout::Portrait);
 }
 
 void SystemPrinter::startJob()

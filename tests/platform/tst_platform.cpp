@@ -35,8 +35,7 @@ private slots:
         QCOMPARE(dialogs().messageBox("Sure?", "Delete Record", MessageIcon::Question, MessageButtons::YesNo),
                  MessageAnswer::No);
         // An empty queue takes the first button.
-        QCOMPARE(dialogs().messageBox("Again?", "T", MessageIcon::Question, MessageButtons::YesNo),
-                 MessageAnswer::Yes);
+        QCOMPARE(dialogs().messageBox("Again?", "T", MessageIcon::Question, MessageButtons::YesNo), MessageAnswer::Yes);
         QCOMPARE(recorder.boxes.size(), 2);
         QCOMPARE(recorder.boxes[0].title, QString("Delete Record"));
         QCOMPARE(recorder.boxes[0].icon, MessageIcon::Question);
@@ -96,10 +95,14 @@ private slots:
     {
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("trimmed");
-        QTest::newRow("both ends") << "  Anna Berg  " << "Anna Berg";
-        QTest::newRow("tabs stay") << "\tAnna \t" << "\tAnna \t";
-        QTest::newRow("only spaces") << "   " << "";
-        QTest::newRow("empty") << "" << "";
+        QTest::newRow("both ends") << "  Anna Berg  "
+                                   << "Anna Berg";
+        QTest::newRow("tabs stay") << "\tAnna \t"
+                                   << "\tAnna \t";
+        QTest::newRow("only spaces") << "   "
+                                     << "";
+        QTest::newRow("empty") << ""
+                               << "";
         QTest::newRow("non-breaking space stays") << QString(QChar(0xA0)) + " x" << QString(QChar(0xA0)) + " x";
     }
     void trimSpacesTakesOnlySpacesAtTheEnds()

@@ -23,7 +23,6 @@ using platform::RecordingDialogs;
 class tst_FileCommands : public MainWindowTest {
     Q_OBJECT
 
-
     void trigger(const char *name) { menuItem(window.get(), name)->trigger(); }
     QString caption(const char *name) { return menuItem(window.get(), name)->text(); }
 
@@ -32,22 +31,22 @@ class tst_FileCommands : public MainWindowTest {
     void startNew(const QString &name)
     {
         dialogs->fileAnswers.enqueue(name);
-        window = startWithLauncher([](frmAction *launcher) {
-            control<QAbstractButton>(launcher, "cmdCreate")->click();
-        });
+        window = startWithLauncher(
+            [](frmAction *launcher) { control<QAbstractButton>(launcher, "cmdCreate")->click(); });
     }
 
 private slots:
     void bothStatesSwitchEveryElement()
     {
-        folder->writeSettings("[Programs]\n0_Prog=Editor\n0_Path=/usr/bin/ed\n1_Prog=Sheets\n1_Path=/usr/bin/sc\n"
-                              "[Settings]\nField1=Name\nField2=Street\n[Font]\nDefaultFont=DejaVu Sans\nDefaultSize=8\n");
+        folder->writeSettings(
+            "[Programs]\n0_Prog=Editor\n0_Path=/usr/bin/ed\n1_Prog=Sheets\n1_Path=/usr/bin/sc\n"
+            "[Settings]\nField1=Name\nField2=Street\n[Font]\nDefaultFont=DejaVu Sans\nDefaultSize=8\n");
         window = startOn(folder->writeRolodex("a.crv", {record({"Ann"})}));
 
-        const char *fileItems[] = {"mnuSave", "mnuPrint", "mnuAbort", "mnuAddRecord", "mnuClear",
-                                   "mnuSearchRecord", "mnuDeleteRecord"};
+        const char *fileItems[] = {"mnuSave",  "mnuPrint",        "mnuAbort",       "mnuAddRecord",
+                                   "mnuClear", "mnuSearchRecord", "mnuDeleteRecord"};
         const char *noFileItems[] = {"mnuNew", "mnuOpen", "mnuClone", "mnuPreferences"};
-        const char *panelControls[] = {"txtName", "txtComment", "lblName", "lblAddressLine1", "fmeCompany",
+        const char *panelControls[] = {"txtName",    "txtComment", "lblName", "lblAddressLine1", "fmeCompany",
                                        "fmeRolodex", "fmeProgram", "lstName", "lstProgram"};
         auto checkState = [&](bool open) {
             for (const char *name : fileItems)
@@ -171,9 +170,7 @@ private slots:
     {
         const QString missing = folder->path("missing.crv");
         dialogs->fileAnswers.enqueue(missing);
-        window = startWithLauncher([](frmAction *launcher) {
-            control<QAbstractButton>(launcher, "cmdOpen")->click();
-        });
+        window = startWithLauncher([](frmAction *launcher) { control<QAbstractButton>(launcher, "cmdOpen")->click(); });
         QCOMPARE(dialogs->boxes.size(), 1);
         QVERIFY(dialogs->boxes[0].text.endsWith("- Error with getting file " + missing));
         QVERIFY(!programState().NoFileOpen);
@@ -181,8 +178,8 @@ private slots:
         typeInto(box(window.get(), "txtName"), "Zoe");
         pressKey(window.get(), Qt::Key_F2);
         trigger("mnuSave");
-        QCOMPARE(CorvanaFolder::readLines(missing), QStringList({record({"Zoe", "", "", "", "", "", "", "", "", "",
-                                                                         "", "", "", ""})}));
+        QCOMPARE(CorvanaFolder::readLines(missing),
+                 QStringList({record({"Zoe", "", "", "", "", "", "", "", "", "", "", "", "", ""})}));
     }
 
     void saveNowWritesTheCollectionNotThePanel()
@@ -289,16 +286,17 @@ private slots:
     {
         QTest::addColumn<QString>("item");
         QTest::addColumn<QString>("title");
-        QTest::newRow("clone") << "mnuClone" << "Clone";
-        QTest::newRow("preferences") << "mnuPreferences" << "Preferences";
+        QTest::newRow("clone") << "mnuClone"
+                               << "Clone";
+        QTest::newRow("preferences") << "mnuPreferences"
+                                     << "Preferences";
     }
     void windowsOfLaterVersionsLeaveTheStateAlone()
     {
         QFETCH(QString, item);
         QFETCH(QString, title);
-        window = startWithLauncher([](frmAction *launcher) {
-            control<QAbstractButton>(launcher, "cmdClone")->click();
-        });
+        window = startWithLauncher(
+            [](frmAction *launcher) { control<QAbstractButton>(launcher, "cmdClone")->click(); });
         QCOMPARE(dialogs->boxes.size(), 1);
         QCOMPARE(dialogs->boxes[0].title, QString("Clone"));
         menuItem(window.get(), item)->trigger();

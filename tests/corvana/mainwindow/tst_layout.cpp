@@ -3,14 +3,14 @@
 #include "corvana/mainwindow/FirstStart.h"
 #include "platform/Twips.h"
 
+#include "platform/MousePointer.h"
 #include <QAbstractButton>
 #include <QGroupBox>
 #include <QLabel>
+#include <QMenu>
 #include <QMenuBar>
 #include <QToolBar>
 #include <QtTest>
-#include "platform/MousePointer.h"
-#include <QMenu>
 #include <cmath>
 
 using platform::RecordingDialogs;
@@ -19,7 +19,6 @@ using platform::twipsRect;
 // The main window's design layout and how it follows the window's size.
 class tst_Layout : public MainWindowTest {
     Q_OBJECT
-
 
     QSize designClient() const
     {
@@ -103,8 +102,8 @@ private slots:
         QCOMPARE(designFont[control<QWidget>(window.get(), "txtName")], 9.0);
 
         const QSize design0 = designClient();
-        QVERIFY(resizeClientTo(QSize(std::lround(design0.width() * widthFactor),
-                                     std::lround(design0.height() * heightFactor))));
+        QVERIFY(resizeClientTo(
+            QSize(std::lround(design0.width() * widthFactor), std::lround(design0.height() * heightFactor))));
         const double wf = double(window->clientArea()->width()) / design0.width();
         const double hf = double(window->clientArea()->height()) / design0.height();
         for (qsizetype i = 0; i < geometry.count(); ++i) {
@@ -178,8 +177,8 @@ private slots:
         QStringList fileMenu;
         for (QAction *action : control<QMenu>(window.get(), "mnuFile")->actions())
             fileMenu << (action->isSeparator() ? QString("-") : action->text());
-        QCOMPARE(fileMenu, QStringList({"&New", "&Open", "&Clone", "-", "&Save Now", "-", "&Print", "-",
-                                        "&Preferences", "-", "&Abort Changes", "-", "&Close"}));
+        QCOMPARE(fileMenu, QStringList({"&New", "&Open", "&Clone", "-", "&Save Now", "-", "&Print", "-", "&Preferences",
+                                        "-", "&Abort Changes", "-", "&Close"}));
         QStringList rolodexMenu;
         for (QAction *action : control<QMenu>(window.get(), "mnuRecord")->actions())
             rolodexMenu << (action->isSeparator() ? QString("-") : action->text());

@@ -31,8 +31,8 @@ class tst_RecordEditing : public MainWindowTest {
 private slots:
     void loadShowsFirstNameAndItsAssociations()
     {
-        start({record({"Bob", "1 Main St", "", "", "", "555-1234", "", "", "", "", "", "", "", "",
-                       "Letter", "/usr/bin/editor /home/bob.txt", "Sheet"}),
+        start({record({"Bob", "1 Main St", "", "", "", "555-1234", "", "", "", "", "", "", "", "", "Letter",
+                       "/usr/bin/editor /home/bob.txt", "Sheet"}),
                record({"ann", "Elm Road"})});
         QCOMPARE(listedNames(window.get()), QStringList({"ann", "Bob"}));
         QCOMPARE(selectedNames(window.get()), QStringList({"ann"}));
@@ -47,8 +47,7 @@ private slots:
         QCOMPARE(programs->item(0)->text(), QString("Letter"));
         QCOMPARE(programs->currentRow(), 0);
         // A title without a path at the end of the record gets an empty path.
-        QCOMPARE(window->CurrentAssociations(),
-                 QString("\tLetter\t/usr/bin/editor /home/bob.txt\tSheet\t"));
+        QCOMPARE(window->CurrentAssociations(), QString("\tLetter\t/usr/bin/editor /home/bob.txt\tSheet\t"));
         QVERIFY(!window->RecordChanged());
 
         // Keyboard choice shows the contact, without writing anything back.
@@ -175,8 +174,8 @@ private slots:
         QTest::mouseClick(control<QWidget>(window.get(), "Toolbar1.Buttons(2)"), Qt::LeftButton);
         QCOMPARE(listedNames(window.get()), QStringList({"Ann", "Bob", "Robert"}));
         QCOMPARE(selectedNames(window.get()), QStringList({"Robert"}));
-        QCOMPARE(stored("Robert"), record({"Robert", "", "", "", "", "555", "", "", "", "", "", "", "", "",
-                                           "Letter", "/bin/ed x"}));
+        QCOMPARE(stored("Robert"),
+                 record({"Robert", "", "", "", "", "555", "", "", "", "", "", "", "", "", "Letter", "/bin/ed x"}));
         QCOMPARE(field(6, stored("Bob")), QString("555"));
         QCOMPARE(box(window.get(), "txtName")->text(), QString());
         QCOMPARE(window->CurrentAssociations(), QString());
@@ -240,10 +239,14 @@ private slots:
     {
         QTest::addColumn<QString>("from");
         QTest::addColumn<QString>("to");
-        QTest::newRow("name") << "txtName" << "txtAddressLine1";
-        QTest::newRow("telephone") << "txtTelephone" << "txtTelefax";
-        QTest::newRow("telefax") << "txtTelefax" << "txtHomeTelephone";
-        QTest::newRow("url 2") << "txtURL2" << "txtComment";
+        QTest::newRow("name") << "txtName"
+                              << "txtAddressLine1";
+        QTest::newRow("telephone") << "txtTelephone"
+                                   << "txtTelefax";
+        QTest::newRow("telefax") << "txtTelefax"
+                                 << "txtHomeTelephone";
+        QTest::newRow("url 2") << "txtURL2"
+                               << "txtComment";
     }
     void enterMovesToTheNextField()
     {

@@ -1,9 +1,9 @@
 #include "../support/MainWindowFixture.h"
 
-#include "corvana/records/NameSearch.h"
 #include "corvana/mainwindow/ProgramState.h"
 #include "corvana/records/CaseFolding.h"
 #include "corvana/records/NameListModel.h"
+#include "corvana/records/NameSearch.h"
 #include "corvana/records/clsRolodex.h"
 #include "platform/Twips.h"
 
@@ -40,8 +40,7 @@ struct SearchSeen {
 };
 
 // Answers the search window as soon as it is shown modally.
-void whenSearchShows(SearchAnswer answer, std::shared_ptr<SearchSeen> seen,
-                     std::function<void(QDialog *)> inspect = {})
+void whenSearchShows(SearchAnswer answer, std::shared_ptr<SearchSeen> seen, std::function<void(QDialog *)> inspect = {})
 {
     auto poll = std::make_shared<std::function<void()>>();
     *poll = [=] {
@@ -93,7 +92,6 @@ bool containsIgnoringCase(const QString &entry, const QString &text)
 // the name list it leaves behind.
 class tst_Search : public MainWindowTest {
     Q_OBJECT
-
 
     void start(const QStringList &lines)
     {
@@ -150,8 +148,8 @@ private slots:
                 QWidget *widget = dialog->findChild<QWidget *>(row.name);
                 QVERIFY2(widget, row.name);
                 QCOMPARE(widget->parentWidget()->objectName(), QString(row.container));
-                QCOMPARE(widget->geometry(), platform::twipsRect(row.twips.x(), row.twips.y(), row.twips.width(),
-                                                                 row.twips.height()));
+                QCOMPARE(widget->geometry(),
+                         platform::twipsRect(row.twips.x(), row.twips.y(), row.twips.width(), row.twips.height()));
                 QString caption = widget->property("text").toString();
                 if (auto *frame = qobject_cast<QGroupBox *>(widget))
                     caption = frame->title();
@@ -182,9 +180,8 @@ private slots:
         QTest::newRow("by name, only names") << people << "oslo" << false << QStringList();
         QTest::newRow("by name, no trimming") << people << " an" << false << QStringList();
         QTest::newRow("by name, no wildcard") << people << "a*" << false << QStringList();
-        QTest::newRow("by name, letters beyond ASCII")
-            << QStringList({record({"Jürgen Müller"}), record({"Muller"})}) << "MÜLLER" << false
-            << QStringList({"Jürgen Müller"});
+        QTest::newRow("by name, letters beyond ASCII") << QStringList({record({"Jürgen Müller"}), record({"Muller"})})
+                                                       << "MÜLLER" << false << QStringList({"Jürgen Müller"});
 
         // A town held by one contact selects that contact and every name of
         // which its name is a part.
@@ -192,19 +189,19 @@ private slots:
                                  record({"Abe", "", "", "", "Lima"}), record({"Bobby", "", "", "", "Lima"}),
                                  record({"Ann", "", "", "", "Lima"})};
         QTest::newRow("global, town") << bos << "quito" << true << QStringList({"Bo", "Bob", "Bobby"});
-        QTest::newRow("global, several hits") << people << "r" << true
-                                              << QStringList({"Ann", "Dan", "Joanne"}); // Berlin, Paris, Rome
+        QTest::newRow("global, several hits")
+            << people << "r" << true << QStringList({"Ann", "Dan", "Joanne"}); // Berlin, Paris, Rome
         QTest::newRow("global, no hit") << people << "Lisbon" << true << QStringList();
         QTest::newRow("global, part of a name") << people << "ob" << true << QStringList({"Bob"});
 
         const QStringList withFiles = {
             record({"Ann", "", "", "", "", "", "", "", "", "", "", "", "", "", "Letter", "/usr/bin/ed /home/ann.txt"}),
-            record({"Bob", "", "", "", "", "", "", "", "", "", "", "", "", "", "Invoice 7", "/usr/bin/calc /srv/q3.ods"})};
+            record(
+                {"Bob", "", "", "", "", "", "", "", "", "", "", "", "", "", "Invoice 7", "/usr/bin/calc /srv/q3.ods"})};
         QTest::newRow("global, association title") << withFiles << "INVOICE" << true << QStringList({"Bob"});
         QTest::newRow("global, association path") << withFiles << "q3.ods" << true << QStringList({"Bob"});
-        QTest::newRow("global, comment") << QStringList({record({"Ann", "", "", "", "", "", "", "", "", "", "", "", "",
-                                                                 "met at the fair"}),
-                                                         record({"Bob"})})
+        QTest::newRow("global, comment") << QStringList(
+            {record({"Ann", "", "", "", "", "", "", "", "", "", "", "", "", "met at the fair"}), record({"Bob"})})
                                          << "FAIR" << true << QStringList({"Ann"});
 
         // A contact without a name stands for no name at all: it must not

@@ -22,7 +22,6 @@ using platform::RecordingDialogs;
 class tst_Startup : public MainWindowTest {
     Q_OBJECT
 
-
 private slots:
     void commandLineOpensTheFileWithoutTheLauncher()
     {
@@ -171,9 +170,8 @@ private slots:
 
     void closeBoxWithoutAFileWritesNothing()
     {
-        window = startWithLauncher([](frmAction *launcher) {
-            control<QAbstractButton>(launcher, "cmdClone")->click();
-        });
+        window = startWithLauncher(
+            [](frmAction *launcher) { control<QAbstractButton>(launcher, "cmdClone")->click(); });
         QVERIFY(window->close());
         QVERIFY(!QFile::exists(folder->path("Corvana.ini")));
     }

@@ -8,8 +8,8 @@
 
 using platform::MessageIcon;
 using platform::PrintCall;
-using platform::PrintJob;
 using platform::PrinterOrientation;
+using platform::PrintJob;
 
 namespace {
 
@@ -230,7 +230,8 @@ private slots:
         const QString path = f.home.filePath("labels.pdf");
         qputenv("CORVANA_PRINT_PDF", path.toLocal8Bit());
         {
-            const std::unique_ptr<platform::Printer> printer = platform::printRuns().startRun(CorvanaPrintRunSettings());
+            const std::unique_ptr<platform::Printer> printer = platform::printRuns().startRun(
+                CorvanaPrintRunSettings());
             LabelPrintout(*printer, f.scope()).Labels();
         }
         qunsetenv("CORVANA_PRINT_PDF");
@@ -265,7 +266,8 @@ private slots:
         const QString path = f.home.filePath("missing folder/labels.pdf");
         qputenv("CORVANA_PRINT_PDF", path.toLocal8Bit());
         {
-            const std::unique_ptr<platform::Printer> printer = platform::printRuns().startRun(CorvanaPrintRunSettings());
+            const std::unique_ptr<platform::Printer> printer = platform::printRuns().startRun(
+                CorvanaPrintRunSettings());
             LabelPrintout(*printer, f.scope()).Labels();
         }
         qunsetenv("CORVANA_PRINT_PDF");

@@ -7,8 +7,8 @@
 
 using platform::MessageIcon;
 using platform::PrintCall;
-using platform::PrintJob;
 using platform::PrinterOrientation;
+using platform::PrintJob;
 
 namespace {
 
@@ -29,15 +29,20 @@ QStringList describe(const PrintJob &job)
 
 QStringList header(const QString &title, int titleX)
 {
-    return {QStringLiteral("%1,100 *%2").arg(titleX).arg(title), "100,600 *Name", "4000,600 *Address",
-            "7000,600 *Telephone", "9000,600 *Telefax", "11000,600 *Home Phone", "13000,600 *Modem"};
+    return {QStringLiteral("%1,100 *%2").arg(titleX).arg(title),
+            "100,600 *Name",
+            "4000,600 *Address",
+            "7000,600 *Telephone",
+            "9000,600 *Telefax",
+            "11000,600 *Home Phone",
+            "13000,600 *Modem"};
 }
 
 // The first row of a contact made by contactRecord().
 QStringList firstRow(const QString &name, const QString &line1, int y)
 {
-    return {QStringLiteral("100,%1 %2").arg(y).arg(name), QStringLiteral("4000,%1 %2").arg(y).arg(line1),
-            QStringLiteral("7000,%1 T-%2").arg(y).arg(name), QStringLiteral("9000,%1 F-%2").arg(y).arg(name),
+    return {QStringLiteral("100,%1 %2").arg(y).arg(name),     QStringLiteral("4000,%1 %2").arg(y).arg(line1),
+            QStringLiteral("7000,%1 T-%2").arg(y).arg(name),  QStringLiteral("9000,%1 F-%2").arg(y).arg(name),
             QStringLiteral("11000,%1 H-%2").arg(y).arg(name), QStringLiteral("13000,%1 M-%2").arg(y).arg(name)};
 }
 
@@ -119,10 +124,8 @@ private slots:
         QTest::addColumn<int>("oneLineContacts");
         QTest::addColumn<bool>("lastHasTwoLines");
         QTest::addColumn<QStringList>("secondPageBody");
-        QTest::newRow("36 fill page 1; page 2 is header and footer")
-            << 36 << false << QStringList();
-        QTest::newRow("the 37th opens page 2")
-            << 37 << false << firstRow("Name037", "Street", 1100);
+        QTest::newRow("36 fill page 1; page 2 is header and footer") << 36 << false << QStringList();
+        QTest::newRow("the 37th opens page 2") << 37 << false << firstRow("Name037", "Street", 1100);
         QTest::newRow("a contact's second line goes to the next page")
             << 35 << true << QStringList{"4000,1100 Second line"};
     }
@@ -158,9 +161,8 @@ private slots:
         f.names.setSelected(4, true);
         f.boxes.inputAnswers.enqueue(QString("T"));
         TabularPrintout(f.printer, f.scope(true), TabularHeadings()).Tabular();
-        QCOMPARE(describe(f.printer.jobs()[0]),
-                 header("T", 8900) << firstRow("Name002", "Street", 1100) << firstRow("Name005", "Street", 1350)
-                                   << footer(1));
+        QCOMPARE(describe(f.printer.jobs()[0]), header("T", 8900) << firstRow("Name002", "Street", 1100)
+                                                                  << firstRow("Name005", "Street", 1350) << footer(1));
     }
 
     void aRefusedPageStopsThePrintoutWithABox()
@@ -205,7 +207,8 @@ private slots:
         const QString path = f.home.filePath("table.pdf");
         qputenv("CORVANA_PRINT_PDF", path.toLocal8Bit());
         {
-            const std::unique_ptr<platform::Printer> printer = platform::printRuns().startRun(CorvanaPrintRunSettings());
+            const std::unique_ptr<platform::Printer> printer = platform::printRuns().startRun(
+                CorvanaPrintRunSettings());
             TabularPrintout(*printer, f.scope(), TabularHeadings()).Tabular();
         }
         qunsetenv("CORVANA_PRINT_PDF");
@@ -215,10 +218,10 @@ private slots:
         QVERIFY2(error.isEmpty(), qPrintable(error));
         QCOMPARE(pages.size(), 1);
         QCOMPARE(QSizeF(pages[0].width, pages[0].height), QSizeF(792, 612));
-        const QList<QPair<QString, QPoint>> expected = {
-            {"CUSTOMERS", {8100, 100}}, {"Name", {100, 600}},   {"Modem", {13000, 600}},
-            {"Ann", {100, 1100}},       {"Main", {4000, 1100}}, {"M-Ann", {13000, 1100}},
-            {"Springfield", {4000, 1350}}, {"Page", {100, 11000}}};
+        const QList<QPair<QString, QPoint>> expected = {{"CUSTOMERS", {8100, 100}},    {"Name", {100, 600}},
+                                                        {"Modem", {13000, 600}},       {"Ann", {100, 1100}},
+                                                        {"Main", {4000, 1100}},        {"M-Ann", {13000, 1100}},
+                                                        {"Springfield", {4000, 1350}}, {"Page", {100, 11000}}};
         for (const auto &[text, twips] : expected) {
             const PdfWord *word = pages[0].find(text);
             QVERIFY2(word, qPrintable(text));

@@ -135,14 +135,35 @@ private slots:
         QTest::addColumn<QString>("find");
         QTest::addColumn<QString>("replacement");
         QTest::addColumn<QString>("expected");
-        QTest::newRow("other case") << "Letter to Bob" << "BOB" << "Ann" << "Letter to Ann";
-        QTest::newRow("first occurrence only") << "aXa" << "a" << "b" << "bXa";
-        QTest::newRow("no occurrence") << "Letter" << "zz" << "y" << "Letter";
-        QTest::newRow("beyond ASCII") << "Frau Müller, Bonn" << "MÜLLER" << "X" << "Frau X, Bonn";
+        QTest::newRow("other case") << "Letter to Bob"
+                                    << "BOB"
+                                    << "Ann"
+                                    << "Letter to Ann";
+        QTest::newRow("first occurrence only") << "aXa"
+                                               << "a"
+                                               << "b"
+                                               << "bXa";
+        QTest::newRow("no occurrence") << "Letter"
+                                       << "zz"
+                                       << "y"
+                                       << "Letter";
+        QTest::newRow("beyond ASCII") << "Frau Müller, Bonn"
+                                      << "MÜLLER"
+                                      << "X"
+                                      << "Frau X, Bonn";
         // Upper-casing makes "ß" two letters; the match must not shift.
-        QTest::newRow("after a sharp s") << "Straße 1 Ab" << "ab" << "x" << "Straße 1 x";
-        QTest::newRow("empty search text") << "abc" << "" << "X" << "abc";
-        QTest::newRow("whole text") << "C:\\Data\\A.DOC" << "c:\\data\\a.doc" << "new" << "new";
+        QTest::newRow("after a sharp s") << "Straße 1 Ab"
+                                         << "ab"
+                                         << "x"
+                                         << "Straße 1 x";
+        QTest::newRow("empty search text") << "abc"
+                                           << ""
+                                           << "X"
+                                           << "abc";
+        QTest::newRow("whole text") << "C:\\Data\\A.DOC"
+                                    << "c:\\data\\a.doc"
+                                    << "new"
+                                    << "new";
     }
     void srhRplReplacesTheFirstMatchIgnoringCase()
     {
@@ -163,16 +184,16 @@ private slots:
         const QString invalid = "Invalid procedure call or argument";
         QTest::newRow("field before the smallest number")
             << std::function<QString()>([] { return Delimiter("A\tB", TAB, -32768); })
-            << "Error - Kitbag32.clsStrMan.Delimiter" << "Overflow";
-        QTest::newRow("delete field 0")
-            << std::function<QString()>([] { return DeleteDelimiter("A\tB", TAB, 0); })
-            << "DeleteDelimiter" << invalid;
+            << "Error - Kitbag32.clsStrMan.Delimiter"
+            << "Overflow";
+        QTest::newRow("delete field 0") << std::function<QString()>([] { return DeleteDelimiter("A\tB", TAB, 0); })
+                                        << "DeleteDelimiter" << invalid;
         QTest::newRow("delete a negative field")
-            << std::function<QString()>([] { return DeleteDelimiter("A\tB", TAB, -2); })
-            << "DeleteDelimiter" << invalid;
-        QTest::newRow("replace field 0")
-            << std::function<QString()>([] { return ReplaceDelimiter("A\tB", TAB, 0, "X"); })
-            << "ReplaceDelimiter" << invalid;
+            << std::function<QString()>([] { return DeleteDelimiter("A\tB", TAB, -2); }) << "DeleteDelimiter"
+            << invalid;
+        QTest::newRow("replace field 0") << std::function<QString()>([] {
+            return ReplaceDelimiter("A\tB", TAB, 0, "X");
+        }) << "ReplaceDelimiter" << invalid;
     }
     void failuresShowTheOperationsBox()
     {
@@ -201,11 +222,11 @@ private slots:
 
         using Property = QString (clsCorvana::*)() const;
         const std::pair<Property, int> properties[] = {
-            {&clsCorvana::Name, 1},           {&clsCorvana::AddressLine1, 2}, {&clsCorvana::AddressLine2, 3},
-            {&clsCorvana::AddressLine3, 4},   {&clsCorvana::AddressLine4, 5}, {&clsCorvana::Telephone, 6},
-            {&clsCorvana::Telefax, 7},        {&clsCorvana::HomeTelephone, 8}, {&clsCorvana::Modem, 9},
-            {&clsCorvana::Email1, 10},        {&clsCorvana::Email2, 11},      {&clsCorvana::URL1, 12},
-            {&clsCorvana::URL2, 13},          {&clsCorvana::Comment, 14},
+            {&clsCorvana::Name, 1},         {&clsCorvana::AddressLine1, 2},  {&clsCorvana::AddressLine2, 3},
+            {&clsCorvana::AddressLine3, 4}, {&clsCorvana::AddressLine4, 5},  {&clsCorvana::Telephone, 6},
+            {&clsCorvana::Telefax, 7},      {&clsCorvana::HomeTelephone, 8}, {&clsCorvana::Modem, 9},
+            {&clsCorvana::Email1, 10},      {&clsCorvana::Email2, 11},       {&clsCorvana::URL1, 12},
+            {&clsCorvana::URL2, 13},        {&clsCorvana::Comment, 14},
         };
         for (const auto &[property, field] : properties)
             QCOMPARE((contact.*property)(), QStringLiteral("value %1").arg(field));

@@ -55,8 +55,8 @@ private slots:
             << QLocale(QLocale::French, QLocale::France) << QStringList({"cote", "coté", "côte", "côté"});
         QTest::newRow("French of Canada: accents from the end")
             << QLocale(QLocale::French, QLocale::Canada) << QStringList({"cote", "côte", "coté", "côté"});
-        QTest::newRow("German: ß as ss")
-            << QLocale(QLocale::German) << QStringList({"Weisbach", "Weiss", "Weiß", "Weissmann", "Weißmann", "Weit"});
+        QTest::newRow("German: ß as ss") << QLocale(QLocale::German)
+                                         << QStringList({"Weisbach", "Weiss", "Weiß", "Weissmann", "Weißmann", "Weit"});
     }
     void namesSortAsTheUsersLanguageExpects()
     {

@@ -4,9 +4,9 @@
 #include "corvana/records/TextCodec.h"
 #include "corvana/records/clsRolodex.h"
 #include "corvana/settings/Settings.h"
+#include "corvana/support/core_fixtures.h"
 #include "platform/Dialogs.h"
 #include "platform/MousePointer.h"
-#include "corvana/support/core_fixtures.h"
 
 #include <QRandomGenerator>
 #include <QtTest>
@@ -97,7 +97,7 @@ private slots:
         f.rolodex.AddNewAddress("Bob\tbob");
         f.rolodex.AddNewAddress("  Ann \tsecond");
         QCOMPARE(f.rolodex.GetAddress("Ann"), QString("Ann\tfirst"));
-        QCOMPARE(f.rolodex.GetAddress("ANN"), QString()); // letter case counts
+        QCOMPARE(f.rolodex.GetAddress("ANN"), QString());  // letter case counts
         QCOMPARE(f.rolodex.GetAddress(" Ann"), QString()); // the given name is not trimmed
         QCOMPARE(f.rolodex.GetAddress("Nobody"), QString());
 
@@ -232,10 +232,14 @@ private slots:
         QTest::addColumn<QString>("name");
         QTest::addColumn<QString>("record");
         QTest::addColumn<bool>("namesChanged");
-        QTest::newRow("same name, new details") << "Ann" << "Ann\tnew" << false;
-        QTest::newRow("renamed in place") << "Ann" << "Anna\tnew" << true;
-        QTest::newRow("unknown name: appended") << "Zed" << "Zed\tz" << true;
-        QTest::newRow("empty name: nothing stored") << "" << "Ann\tx" << false;
+        QTest::newRow("same name, new details") << "Ann"
+                                                << "Ann\tnew" << false;
+        QTest::newRow("renamed in place") << "Ann"
+                                          << "Anna\tnew" << true;
+        QTest::newRow("unknown name: appended") << "Zed"
+                                                << "Zed\tz" << true;
+        QTest::newRow("empty name: nothing stored") << ""
+                                                    << "Ann\tx" << false;
     }
     void updateTellsWhetherTheListMustBeFilledAgain()
     {
@@ -318,7 +322,10 @@ private slots:
             index.append(p, keys[p]);
         auto chain = [&](quint64 key) {
             QList<qsizetype> positions;
-            index.find(key, [&](qsizetype p) { positions << p; return false; });
+            index.find(key, [&](qsizetype p) {
+                positions << p;
+                return false;
+            });
             return positions;
         };
         QCOMPARE(chain(7), QList<qsizetype>({0, 2, 3, 5}));
@@ -343,14 +350,22 @@ private slots:
     {
         QTest::addColumn<QString>("search");
         QTest::addColumn<QString>("expected");
-        QTest::newRow("any letter case") << "ann" << "Ann\tJoanna\t";
-        QTest::newRow("any field") << "BERLIN" << "Bob\t";
-        QTest::newRow("associated file path") << "letter.odt" << "Joanna\t";
-        QTest::newRow("across fields") << "Ann\tMain" << "Ann\t";
-        QTest::newRow("beyond ASCII") << "müller" << "Joanna\t";
-        QTest::newRow("no match") << "Zurich" << "";
-        QTest::newRow("deleted contacts") << "*" << "*\t";
-        QTest::newRow("empty text") << "" << "Ann\tBob\t*\tJoanna\t";
+        QTest::newRow("any letter case") << "ann"
+                                         << "Ann\tJoanna\t";
+        QTest::newRow("any field") << "BERLIN"
+                                   << "Bob\t";
+        QTest::newRow("associated file path") << "letter.odt"
+                                              << "Joanna\t";
+        QTest::newRow("across fields") << "Ann\tMain"
+                                       << "Ann\t";
+        QTest::newRow("beyond ASCII") << "müller"
+                                      << "Joanna\t";
+        QTest::newRow("no match") << "Zurich"
+                                  << "";
+        QTest::newRow("deleted contacts") << "*"
+                                          << "*\t";
+        QTest::newRow("empty text") << ""
+                                    << "Ann\tBob\t*\tJoanna\t";
     }
     void globalSearchListsMatchingNames()
     {
@@ -392,7 +407,8 @@ private slots:
         RolodexFixture<PointerWatchingStatusLine> f;
         QByteArray bytes;
         for (int i = 0; i < 250; ++i)
-            bytes += i % 50 == 7 ? QByteArray() : QStringLiteral("Name %1\tTown\r\n").arg(249 - i, 3, 10, QLatin1Char('0')).toUtf8();
+            bytes += i % 50 == 7 ? QByteArray()
+                                 : QStringLiteral("Name %1\tTown\r\n").arg(249 - i, 3, 10, QLatin1Char('0')).toUtf8();
         QVERIFY(f.rolodex.GetFile(f.file("friends.crv", bytes)));
         QCOMPARE(f.status.texts, QStringList({"Getting entry 100", "Getting entry 200", "Ready..."}));
         QCOMPARE(f.status.repaints.mid(0, 2), QList<bool>({true, true}));

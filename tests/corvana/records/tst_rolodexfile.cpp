@@ -1,10 +1,10 @@
 #include "corvana/records/NameListModel.h"
 #include "corvana/records/RolodexFile.h"
 #include "corvana/records/clsRolodex.h"
-#include "platform/Dialogs.h"
 #include "corvana/settings/Settings.h"
 #include "corvana/support/core_fixtures.h"
 #include "corvana/support/small_file_system.h"
+#include "platform/Dialogs.h"
 
 #include <QDir>
 #include <QRandomGenerator>
@@ -197,7 +197,9 @@ private slots:
         QTest::addColumn<QByteArray>("bytes");
         QTest::addColumn<bool>("text");
         QTest::newRow("a program") << readBytes("/bin/true") << false;
-        QTest::newRow("Windows-1252 rolodex") << QByteArray("M\xFCller\tStra\xDF" "e 5\t\x80 5\r\nZo\xEB\tx\r\n") << true;
+        QTest::newRow("Windows-1252 rolodex") << QByteArray("M\xFCller\tStra\xDF"
+                                                            "e 5\t\x80 5\r\nZo\xEB\tx\r\n")
+                                              << true;
         QTest::newRow("UTF-8 rolodex") << QByteArray("\xEF\xBB\xBFZo\xC3\xAB\tx\r\nBob\n") << true;
         QTest::newRow("empty file") << QByteArray() << true;
         QTest::newRow("NUL at the end of the first block") << QByteArray(4095, 'a') + '\0' << false;
@@ -219,7 +221,8 @@ private slots:
     {
         Fixture f;
         const QByteArray program = readBytes("/bin/true");
-        QVERIFY(program.startsWith("\x7F" "ELF"));
+        QVERIFY(program.startsWith("\x7F"
+                                   "ELF"));
         const QString path = f.file("x.crv", program);
 
         f.boxes.answers.enqueue(platform::MessageAnswer::No);
@@ -263,8 +266,8 @@ private slots:
         QCOMPARE(f.rolodex.TotalRecords(), qsizetype(0));
         QCOMPARE(f.names.count(), 0);
         QCOMPARE(f.names.currentIndex(), -1);
-        QCOMPARE(f.status.texts, QStringList({"Getting entry 100", "Getting entry 200", "Getting entry 300",
-                                              "Ready..."}));
+        QCOMPARE(f.status.texts,
+                 QStringList({"Getting entry 100", "Getting entry 200", "Getting entry 300", "Ready..."}));
         QVERIFY(f.boxes.boxes.isEmpty());
     }
 

@@ -1,7 +1,7 @@
 #include "corvana/settings/Settings.h"
-#include "platform/Dialogs.h"
 #include "corvana/support/core_fixtures.h"
 #include "corvana/support/small_file_system.h"
+#include "platform/Dialogs.h"
 
 #include <QDir>
 #include <QtTest>
@@ -15,8 +15,16 @@ namespace {
 
 class RecordingProgramList : public ProgramList {
 public:
-    void clear() override { calls << "clear"; items.clear(); }
-    void addItem(const QString &title) override { calls << "add " + title; items << title; }
+    void clear() override
+    {
+        calls << "clear";
+        items.clear();
+    }
+    void addItem(const QString &title) override
+    {
+        calls << "add " + title;
+        items << title;
+    }
     int count() const override { return int(items.size()); }
     void setCurrentRow(int row) override { calls << QStringLiteral("current %1").arg(row); }
     QStringList calls;
@@ -77,37 +85,66 @@ private slots:
         QTest::addColumn<QString>("key");
         QTest::addColumn<QString>("expected");
         const QByteArray font = "[Font]\r\nDefaultFont=Courier\r\n";
-        QTest::newRow("plain") << font << "Font" << "DefaultFont" << "Courier";
+        QTest::newRow("plain") << font << "Font"
+                               << "DefaultFont"
+                               << "Courier";
         QTest::newRow("names ignore case") << QByteArray("[fOnT]\r\ndefaultFONT=Courier\r\n") << "FONT"
-                                           << "DefaultFont" << "Courier";
-        QTest::newRow("spaces at the ends") << QByteArray("[Font]\r\nDefaultFont=   Times New Roman  \r\n")
-                                            << "Font" << "DefaultFont" << "Times New Roman";
+                                           << "DefaultFont"
+                                           << "Courier";
+        QTest::newRow("spaces at the ends") << QByteArray("[Font]\r\nDefaultFont=   Times New Roman  \r\n") << "Font"
+                                            << "DefaultFont"
+                                            << "Times New Roman";
         QTest::newRow("spaces around the key") << QByteArray("[Font]\r\n  DefaultFont  =  Courier\r\n") << "Font"
-                                               << "DefaultFont" << "Courier";
-        QTest::newRow("300 characters") << "[Report]\r\nTitle=" + QByteArray(254, 'a') + QByteArray(46, 'b')
-                                        << "Report" << "Title" << QString(254, QLatin1Char('a'));
+                                               << "DefaultFont"
+                                               << "Courier";
+        QTest::newRow("300 characters") << "[Report]\r\nTitle=" + QByteArray(254, 'a') + QByteArray(46, 'b') << "Report"
+                                        << "Title" << QString(254, QLatin1Char('a'));
         QTest::newRow("NUL becomes a space") << QByteArray("[Report]\r\nTitle=a\0b\0\r\n", 22) << "Report"
-                                             << "Title" << "a b";
-        QTest::newRow("equals sign in the value") << QByteArray("[Programs]\r\n0_Path=/bin/x --a=b\r\n")
-                                                  << "Programs" << "0_Path" << "/bin/x --a=b";
-        QTest::newRow("empty value") << QByteArray("[Modem]\r\nPort=\r\n") << "Modem" << "Port" << "";
-        QTest::newRow("missing key") << font << "Font" << "DefaultSize" << "";
-        QTest::newRow("missing section") << font << "Modem" << "Port" << "";
+                                             << "Title"
+                                             << "a b";
+        QTest::newRow("equals sign in the value") << QByteArray("[Programs]\r\n0_Path=/bin/x --a=b\r\n") << "Programs"
+                                                  << "0_Path"
+                                                  << "/bin/x --a=b";
+        QTest::newRow("empty value") << QByteArray("[Modem]\r\nPort=\r\n") << "Modem"
+                                     << "Port"
+                                     << "";
+        QTest::newRow("missing key") << font << "Font"
+                                     << "DefaultSize"
+                                     << "";
+        QTest::newRow("missing section") << font << "Modem"
+                                         << "Port"
+                                         << "";
         QTest::newRow("key of another section") << QByteArray("[Modem]\r\nPort=1\r\n[Font]\r\n") << "Font"
-                                                << "Port" << "";
+                                                << "Port"
+                                                << "";
         QTest::newRow("first of two keys") << QByteArray("[Modem]\r\nPort=1\r\nport=2\r\n") << "Modem"
-                                           << "Port" << "1";
-        QTest::newRow("first of two sections") << QByteArray("[Modem]\r\nPort=1\r\n[MODEM]\r\nPort=2\r\n")
-                                               << "Modem" << "Port" << "1";
-        QTest::newRow("comment is no key") << QByteArray("[Modem]\r\n;Port=1\r\n") << "Modem" << "Port" << "";
-        QTest::newRow("LF line ends") << QByteArray("[Modem]\nPort=3\n") << "Modem" << "Port" << "3";
-        QTest::newRow("CR line ends") << QByteArray("[Modem]\rPort=3\r") << "Modem" << "Port" << "3";
-        QTest::newRow("Windows-1252") << QByteArray("[Settings]\r\nField1=Stra\xDF" "e\r\n") << "Settings"
-                                      << "Field1" << "Straße";
-        QTest::newRow("UTF-8 with byte order mark") << QByteArray("\xEF\xBB\xBF[Settings]\r\nField1=Stra\xC3\x9F" "e\r\n")
-                                                    << "Settings" << "Field1" << "Straße";
+                                           << "Port"
+                                           << "1";
+        QTest::newRow("first of two sections") << QByteArray("[Modem]\r\nPort=1\r\n[MODEM]\r\nPort=2\r\n") << "Modem"
+                                               << "Port"
+                                               << "1";
+        QTest::newRow("comment is no key") << QByteArray("[Modem]\r\n;Port=1\r\n") << "Modem"
+                                           << "Port"
+                                           << "";
+        QTest::newRow("LF line ends") << QByteArray("[Modem]\nPort=3\n") << "Modem"
+                                      << "Port"
+                                      << "3";
+        QTest::newRow("CR line ends") << QByteArray("[Modem]\rPort=3\r") << "Modem"
+                                      << "Port"
+                                      << "3";
+        QTest::newRow("Windows-1252") << QByteArray("[Settings]\r\nField1=Stra\xDF"
+                                                    "e\r\n")
+                                      << "Settings"
+                                      << "Field1"
+                                      << "Straße";
+        QTest::newRow("UTF-8 with byte order mark") << QByteArray("\xEF\xBB\xBF[Settings]\r\nField1=Stra\xC3\x9F"
+                                                                  "e\r\n")
+                                                    << "Settings"
+                                                    << "Field1"
+                                                    << "Straße";
         QTest::newRow("spaced section name") << QByteArray("  [ Font ]  \r\nDefaultFont=Courier\r\n") << "Font"
-                                             << "DefaultFont" << "Courier";
+                                             << "DefaultFont"
+                                             << "Courier";
     }
     void valuesReadBackCleaned()
     {
@@ -136,36 +173,49 @@ private slots:
         const QByteArray commented = "; Corvana settings\r\n\r\n[Font]\r\nDefaultFont=Arial\r\nDefaultSize=8\r\n"
                                      "odd line\r\n\r\n[Modem]\r\nPort=1\r\n";
         QTest::newRow("changes the key's line")
-            << commented << "Font" << "DefaultSize" << "10"
+            << commented << "Font"
+            << "DefaultSize"
+            << "10"
             << QByteArray("; Corvana settings\r\n\r\n[Font]\r\nDefaultFont=Arial\r\nDefaultSize=10\r\n"
                           "odd line\r\n\r\n[Modem]\r\nPort=1\r\n");
-        QTest::newRow("keeps the file's spelling of the key")
-            << QByteArray("[font]\r\n defaultsize =8\r\n") << "Font" << "DefaultSize" << "12"
-            << QByteArray("[font]\r\n defaultsize =12\r\n");
+        QTest::newRow("keeps the file's spelling of the key") << QByteArray("[font]\r\n defaultsize =8\r\n") << "Font"
+                                                              << "DefaultSize"
+                                                              << "12" << QByteArray("[font]\r\n defaultsize =12\r\n");
         QTest::newRow("adds the key at the end of its section")
-            << QByteArray("[Font]\r\nDefaultFont=Arial\r\n\r\n[Modem]\r\nPort=1\r\n") << "Font" << "DefaultSize" << "8"
-            << QByteArray("[Font]\r\nDefaultFont=Arial\r\nDefaultSize=8\r\n\r\n[Modem]\r\nPort=1\r\n");
+            << QByteArray("[Font]\r\nDefaultFont=Arial\r\n\r\n[Modem]\r\nPort=1\r\n") << "Font"
+            << "DefaultSize"
+            << "8" << QByteArray("[Font]\r\nDefaultFont=Arial\r\nDefaultSize=8\r\n\r\n[Modem]\r\nPort=1\r\n");
         QTest::newRow("adds the section at the end of the file")
-            << QByteArray("[Font]\r\nDefaultFont=Arial\r\n") << "Modem" << "Port" << "2"
-            << QByteArray("[Font]\r\nDefaultFont=Arial\r\n[Modem]\r\nPort=2\r\n");
+            << QByteArray("[Font]\r\nDefaultFont=Arial\r\n") << "Modem"
+            << "Port"
+            << "2" << QByteArray("[Font]\r\nDefaultFont=Arial\r\n[Modem]\r\nPort=2\r\n");
         QTest::newRow("ends the last line first")
-            << QByteArray("[Font]\r\nDefaultFont=Arial") << "Modem" << "Port" << "2"
-            << QByteArray("[Font]\r\nDefaultFont=Arial\r\n[Modem]\r\nPort=2\r\n");
-        QTest::newRow("keeps LF line ends")
-            << QByteArray("[Font]\nDefaultFont=Arial\n") << "Font" << "DefaultSize" << "8"
-            << QByteArray("[Font]\nDefaultFont=Arial\nDefaultSize=8\n");
-        QTest::newRow("stays Windows-1252")
-            << QByteArray("[Settings]\r\nField1=Stra\xDF" "e\r\n") << "Settings" << "Field2" << "Café"
-            << QByteArray("[Settings]\r\nField1=Stra\xDF" "e\r\nField2=Caf\xE9\r\n");
+            << QByteArray("[Font]\r\nDefaultFont=Arial") << "Modem"
+            << "Port"
+            << "2" << QByteArray("[Font]\r\nDefaultFont=Arial\r\n[Modem]\r\nPort=2\r\n");
+        QTest::newRow("keeps LF line ends") << QByteArray("[Font]\nDefaultFont=Arial\n") << "Font"
+                                            << "DefaultSize"
+                                            << "8" << QByteArray("[Font]\nDefaultFont=Arial\nDefaultSize=8\n");
+        QTest::newRow("stays Windows-1252") << QByteArray("[Settings]\r\nField1=Stra\xDF"
+                                                          "e\r\n")
+                                            << "Settings"
+                                            << "Field2"
+                                            << "Café"
+                                            << QByteArray("[Settings]\r\nField1=Stra\xDF"
+                                                          "e\r\nField2=Caf\xE9\r\n");
         QTest::newRow("becomes UTF-8 rather than lose a character")
-            << QByteArray("[Settings]\r\nField1=Stra\xDF" "e\r\n") << "Settings" << "Field2" << "Łódź"
-            << QStringLiteral("[Settings]\r\nField1=Straße\r\nField2=Łódź\r\n").toUtf8();
-        QTest::newRow("keeps the byte order mark")
-            << QByteArray("\xEF\xBB\xBF[Modem]\r\nPort=1\r\n") << "Modem" << "Port" << "4"
-            << QByteArray("\xEF\xBB\xBF[Modem]\r\nPort=4\r\n");
+            << QByteArray("[Settings]\r\nField1=Stra\xDF"
+                          "e\r\n")
+            << "Settings"
+            << "Field2"
+            << "Łódź" << QStringLiteral("[Settings]\r\nField1=Straße\r\nField2=Łódź\r\n").toUtf8();
+        QTest::newRow("keeps the byte order mark") << QByteArray("\xEF\xBB\xBF[Modem]\r\nPort=1\r\n") << "Modem"
+                                                   << "Port"
+                                                   << "4" << QByteArray("\xEF\xBB\xBF[Modem]\r\nPort=4\r\n");
         QTest::newRow("line breaks in a value become spaces")
-            << QByteArray("[Report]\r\nTitle=x\r\n[Font]\r\n") << "Report" << "Title" << "One\r\nTwo\nThree\rFour"
-            << QByteArray("[Report]\r\nTitle=One  Two Three Four\r\n[Font]\r\n");
+            << QByteArray("[Report]\r\nTitle=x\r\n[Font]\r\n") << "Report"
+            << "Title"
+            << "One\r\nTwo\nThree\rFour" << QByteArray("[Report]\r\nTitle=One  Two Three Four\r\n[Font]\r\n");
     }
     void writesChangeOnlyTheirOwnLine()
     {

@@ -61,8 +61,7 @@ public:
         if (fd < 0)
             return false;
         const QByteArray block(512, 'f');
-        while (::write(fd, block.constData(), size_t(block.size())) > 0) {
-        }
+        while (::write(fd, block.constData(), size_t(block.size())) > 0) { }
         const bool full = errno == ENOSPC;
         ::close(fd);
         return full;

@@ -234,14 +234,15 @@ void tst_frmPatientInfo::startsOnNewEmptyDatabase()
     QVERIFY(viewer->isReadOnly());
     QCOMPARE(viewer->parentWidget()->objectName(), QStringLiteral("SSFrame1(6)"));
     QCOMPARE(static_cast<QGroupBox *>(viewer->parentWidget())->title(), QStringLiteral("Questionnaire Viewer"));
-    QVERIFY(viewer->toPlainText().contains(QStringLiteral("1) Which of the following activities do you enjoy the most?")));
+    QVERIFY(
+        viewer->toPlainText().contains(QStringLiteral("1) Which of the following activities do you enjoy the most?")));
     QVERIFY(viewer->toPlainText().contains(QString(ViewerUnderscoreCount, QLatin1Char('_'))));
 }
 
 void tst_frmPatientInfo::quotesRefusedWhenTypedAndPasted()
 {
     frmPatientInfo &w = openWindow();
-    const QList<int> boxes = {0, 1, 2, 3, 4, 6, 8, 9, 10, 11, 13, 15, 16,
+    const QList<int> boxes = {0,  1,  2,  3,  4,  6,  8,  9,  10, 11, 13, 15, 16,
                               14, 17, 19, 20, 21, 22, 25, 26, 27, 28, 29, 30, 31};
     for (int box : boxes) {
         w.Text1(box)->clear();
@@ -294,42 +295,56 @@ void tst_frmPatientInfo::validation_data()
     QTest::addColumn<int>("focus");
     const int add = AddMemberTab;
     const int edit = EditTab;
-    QTest::newRow("add: first name blank") << add << 0 << "   " << "Please enter new member's first name." << 0;
-    QTest::newRow("add: last name") << add << 1 << "" << "Please enter new member's last name." << 1;
-    QTest::newRow("add: home phone") << add << 2 << " " << "Please enter new member's home phone." << 2;
-    QTest::newRow("add: age empty") << add << 6 << "" << "Please enter new member's age." << 6;
-    QTest::newRow("add: age not a number")
-        << add << 6 << "30 years" << "Please enter a valid age for this new member." << 6;
-    QTest::newRow("add: sex empty") << add << 13 << "" << "Please enter new member's sex." << 13;
-    QTest::newRow("add: sex neither") << add << 13 << "X" << "New member's sex must be male or female." << 13;
-    QTest::newRow("add: minimum empty")
-        << add << 16 << "" << "Please enter the minimum age for this new member's matches." << 16;
+    QTest::newRow("add: first name blank") << add << 0 << "   "
+                                           << "Please enter new member's first name." << 0;
+    QTest::newRow("add: last name") << add << 1 << ""
+                                    << "Please enter new member's last name." << 1;
+    QTest::newRow("add: home phone") << add << 2 << " "
+                                     << "Please enter new member's home phone." << 2;
+    QTest::newRow("add: age empty") << add << 6 << ""
+                                    << "Please enter new member's age." << 6;
+    QTest::newRow("add: age not a number") << add << 6 << "30 years"
+                                           << "Please enter a valid age for this new member." << 6;
+    QTest::newRow("add: sex empty") << add << 13 << ""
+                                    << "Please enter new member's sex." << 13;
+    QTest::newRow("add: sex neither") << add << 13 << "X"
+                                      << "New member's sex must be male or female." << 13;
+    QTest::newRow("add: minimum empty") << add << 16 << ""
+                                        << "Please enter the minimum age for this new member's matches." << 16;
     QTest::newRow("add: minimum not a number")
-        << add << 16 << "2O" << "Please enter a valid minimum age for this new member's matches." << 16;
-    QTest::newRow("add: maximum empty")
-        << add << 15 << "" << "Please enter the maximum age for this new member's matches." << 15;
+        << add << 16 << "2O"
+        << "Please enter a valid minimum age for this new member's matches." << 16;
+    QTest::newRow("add: maximum empty") << add << 15 << ""
+                                        << "Please enter the maximum age for this new member's matches." << 15;
     QTest::newRow("add: maximum not a number")
-        << add << 15 << "abc" << "Please enter a valid maximum age for this new member's matches." << 15;
-    QTest::newRow("add: minimum above maximum")
-        << add << 16 << "36" << "Maximum age for each match cannot be less than minimum age!" << 15;
-    QTest::newRow("edit: first name") << edit << 29 << " " << "Member's first name is required." << 29;
-    QTest::newRow("edit: last name") << edit << 28 << "" << "Member's last name is required." << 28;
-    QTest::newRow("edit: home phone") << edit << 27 << "" << "Member's home phone is required." << 27;
-    QTest::newRow("edit: age empty") << edit << 17 << "" << "Member's age is required." << 17;
-    QTest::newRow("edit: age not a number")
-        << edit << 17 << "3O" << "Please enter a valid age for this member." << 17;
-    QTest::newRow("edit: sex empty") << edit << 14 << "  " << "Member's sex is required." << 14;
-    QTest::newRow("edit: sex neither") << edit << 14 << "W" << "Member's sex must be male or female." << 14;
-    QTest::newRow("edit: minimum empty")
-        << edit << 30 << "" << "Please enter the minimum age for this member's matches." << 30;
-    QTest::newRow("edit: minimum not a number")
-        << edit << 30 << "x" << "Please enter a valid minimum age for this member's matches." << 30;
-    QTest::newRow("edit: maximum empty")
-        << edit << 31 << "" << "Please enter the maximum age for this member's matches." << 31;
-    QTest::newRow("edit: maximum not a number")
-        << edit << 31 << "4 0" << "Please enter a valid maximum age for this member's matches." << 31;
-    QTest::newRow("edit: minimum above maximum")
-        << edit << 30 << "36" << "Maximum age for each match cannot be less than minimum age!" << 31;
+        << add << 15 << "abc"
+        << "Please enter a valid maximum age for this new member's matches." << 15;
+    QTest::newRow("add: minimum above maximum") << add << 16 << "36"
+                                                << "Maximum age for each match cannot be less than minimum age!" << 15;
+    QTest::newRow("edit: first name") << edit << 29 << " "
+                                      << "Member's first name is required." << 29;
+    QTest::newRow("edit: last name") << edit << 28 << ""
+                                     << "Member's last name is required." << 28;
+    QTest::newRow("edit: home phone") << edit << 27 << ""
+                                      << "Member's home phone is required." << 27;
+    QTest::newRow("edit: age empty") << edit << 17 << ""
+                                     << "Member's age is required." << 17;
+    QTest::newRow("edit: age not a number") << edit << 17 << "3O"
+                                            << "Please enter a valid age for this member." << 17;
+    QTest::newRow("edit: sex empty") << edit << 14 << "  "
+                                     << "Member's sex is required." << 14;
+    QTest::newRow("edit: sex neither") << edit << 14 << "W"
+                                       << "Member's sex must be male or female." << 14;
+    QTest::newRow("edit: minimum empty") << edit << 30 << ""
+                                         << "Please enter the minimum age for this member's matches." << 30;
+    QTest::newRow("edit: minimum not a number") << edit << 30 << "x"
+                                                << "Please enter a valid minimum age for this member's matches." << 30;
+    QTest::newRow("edit: maximum empty") << edit << 31 << ""
+                                         << "Please enter the maximum age for this member's matches." << 31;
+    QTest::newRow("edit: maximum not a number") << edit << 31 << "4 0"
+                                                << "Please enter a valid maximum age for this member's matches." << 31;
+    QTest::newRow("edit: minimum above maximum") << edit << 30 << "36"
+                                                 << "Maximum age for each match cannot be less than minimum age!" << 31;
 }
 
 void tst_frmPatientInfo::validation()
@@ -423,7 +438,8 @@ void tst_frmPatientInfo::unansweredQuestionsStopTheSave()
     frmPatientInfo &w = openWindow();
     showTab(1);
     fillNewMember();
-    const QString unfinished = QStringLiteral("Please finish entering answers to questionnaire before saving all data.");
+    const QString unfinished = QStringLiteral(
+        "Please finish entering answers to questionnaire before saving all data.");
     click("cmdSaveAll");
     QCOMPARE(lastMessage(), unfinished);
 
@@ -447,9 +463,19 @@ void tst_frmPatientInfo::addMemberWithFiftyAnswers()
 {
     frmPatientInfo &w = openWindow();
     showTab(1);
-    fillNewMember({{0, " Anna "}, {1, "Müller "}, {2, "555-0101"}, {3, "1 Oak Street"}, {4, "Springfield"},
-                   {8, "City Hospital"}, {9, "Ward 3"}, {10, "Riverside"}, {11, "555-0199"}, {6, " 31"},
-                   {13, " f "}, {16, "25"}, {15, "40"}});
+    fillNewMember({{0, " Anna "},
+                   {1, "Müller "},
+                   {2, "555-0101"},
+                   {3, "1 Oak Street"},
+                   {4, "Springfield"},
+                   {8, "City Hospital"},
+                   {9, "Ward 3"},
+                   {10, "Riverside"},
+                   {11, "555-0199"},
+                   {6, " 31"},
+                   {13, " f "},
+                   {16, "25"},
+                   {15, "40"}});
     auto codeFor = [](int question) { return question % OptionCount(question); };
     answerUpTo50(codeFor);
     // Question 50 is saved with the option selected, without "Next Question".
@@ -564,15 +590,16 @@ void tst_frmPatientInfo::deleteMember()
     QVERIFY(m_dialogs->boxes.isEmpty());
     m_window.reset();
 
-    addMembers({SampleMember("Anna", "Berg", "1"), SampleMember("Otto", "Stone", "2"),
-                SampleMember("Ida", "Reed", "3")});
+    addMembers(
+        {SampleMember("Anna", "Berg", "1"), SampleMember("Otto", "Stone", "2"), SampleMember("Ida", "Reed", "3")});
     frmPatientInfo &again = openWindow();
     showTab(2);
     clickData("Data1", "MoveNext");
     clickData("Data2", "MoveLast");
     m_dialogs->answers.enqueue(MessageAnswer::No);
     click("cmdDelete");
-    QCOMPARE(m_dialogs->boxes.last().text, QStringLiteral("Are you sure you wish to delete this person from the database?"));
+    QCOMPARE(m_dialogs->boxes.last().text,
+             QStringLiteral("Are you sure you wish to delete this person from the database?"));
     QCOMPARE(m_dialogs->boxes.last().icon, MessageIcon::Question);
     QCOMPARE(m_dialogs->boxes.last().buttons, MessageButtons::YesNo);
     QCOMPARE(StoredRows(m_home->databasePath()).size(), 3);
@@ -659,8 +686,8 @@ void tst_frmPatientInfo::searchAndNextOnMatchTab()
 
 void tst_frmPatientInfo::unsavedEditsAreNotLostWhenMoving()
 {
-    addMembers({SampleMember("Anna", "Berg", "1"), SampleMember("Otto", "Stone", "2"),
-                SampleMember("Ida", "Reed", "3")});
+    addMembers(
+        {SampleMember("Anna", "Berg", "1"), SampleMember("Otto", "Stone", "2"), SampleMember("Ida", "Reed", "3")});
     const QList<QVariantMap> before = StoredRows(m_home->databasePath());
     frmPatientInfo &w = openWindow();
     showTab(2);

@@ -1,8 +1,8 @@
 #include "pairwell/members/MemberCursor.h"
 #include "pairwell/members/MemberDatabase.h"
 #include "pairwell/members/MemberGenerator.h"
-#include "pairwell/questionnaire/Questionnaire.h"
 #include "pairwell/members/MemberStore.h"
+#include "pairwell/questionnaire/Questionnaire.h"
 #include "pairwell/support/PairwellTestSupport.h"
 
 #include <QFile>
@@ -170,17 +170,17 @@ void tst_MemberStore::memberReadBackColumnByColumn()
     QStringList answers;
     for (int n = 1; n <= AnswerCount; ++n)
         answers.append(QString::number((n * 7) % 5));
-    const Member typed = {" Anna ",   " Berg ",  " 555-0101 ", " 1 Oak Street ", " Springfield ", " Bank ",
-                          " Floor 2 ", " Salem ", " 555-0199 ", " 31 ",            " f ",           " 25 ",
-                          " 40 "};
+    const Member typed = {" Anna ", " Berg ",    " 555-0101 ", " 1 Oak Street ", " Springfield ",
+                          " Bank ", " Floor 2 ", " Salem ",    " 555-0199 ",     " 31 ",
+                          " f ",    " 25 ",      " 40 "};
     MemberStore s = store();
     QVERIFY(s.AddMember(typed, answers));
 
     const QList<QVariantMap> rows = StoredRows(m_home->databasePath());
     QCOMPARE(rows.size(), 1);
     const QVariantMap &row = rows.first();
-    const QStringList expectedText = {"Anna", "Berg", "555-0101", "1 Oak Street", "Springfield", "Bank",
-                                      "Floor 2", "Salem", "555-0199"};
+    const QStringList expectedText = {"Anna", "Berg",    "555-0101", "1 Oak Street", "Springfield",
+                                      "Bank", "Floor 2", "Salem",    "555-0199"};
     const QStringList textColumns = {"FirstName",    "LastName",     "HomePhone",    "HomeAddress1", "HomeAddress2",
                                      "WorkAddress1", "WorkAddress2", "WorkAddress3", "WorkPhone"};
     for (int i = 0; i < textColumns.size(); ++i)
@@ -226,11 +226,8 @@ void tst_MemberStore::letterCaseInLookups_data()
     QTest::addColumn<QString>("stored");
     QTest::addColumn<QString>("typed");
     QTest::addColumn<bool>("byOtherProgram");
-    const QList<QPair<QString, QString>> names = {{"Smith", "sMITH"},
-                                                  {"Müller", "MÜLLER"},
-                                                  {"MÜLLER", "müller"},
-                                                  {"Ødegaard", "øDEGAARD"},
-                                                  {"Παππάς", "ΠΑΠΠΆΣ"}};
+    const QList<QPair<QString, QString>> names = {
+        {"Smith", "sMITH"}, {"Müller", "MÜLLER"}, {"MÜLLER", "müller"}, {"Ødegaard", "øDEGAARD"}, {"Παππάς", "ΠΑΠΠΆΣ"}};
     for (const auto &[stored, typed] : names) {
         QTest::addRow("%s, added here", qPrintable(stored)) << stored << typed << false;
         QTest::addRow("%s, by another program", qPrintable(stored)) << stored << typed << true;
@@ -308,16 +305,66 @@ void tst_MemberStore::candidateAgeBounds_data()
     QTest::addColumn<QString>("ageMin");
     QTest::addColumn<QString>("ageMax");
     QTest::addColumn<bool>("included");
-    QTest::newRow("inside both ranges") << "30" << "25" << "35" << "28" << "20" << "40" << true;
-    QTest::newRow("at member's minimum") << "30" << "25" << "35" << "25" << "20" << "40" << true;
-    QTest::newRow("at member's maximum") << "30" << "25" << "35" << "35" << "20" << "40" << true;
-    QTest::newRow("below member's minimum") << "30" << "25" << "35" << "24" << "20" << "40" << false;
-    QTest::newRow("above member's maximum") << "30" << "25" << "35" << "36" << "20" << "40" << false;
-    QTest::newRow("member at candidate's minimum") << "30" << "25" << "35" << "28" << "30" << "40" << true;
-    QTest::newRow("member at candidate's maximum") << "30" << "25" << "35" << "28" << "20" << "30" << true;
-    QTest::newRow("member below candidate's minimum") << "30" << "25" << "35" << "28" << "31" << "40" << false;
-    QTest::newRow("member above candidate's maximum") << "30" << "25" << "35" << "28" << "20" << "29" << false;
-    QTest::newRow("numbers, not text") << "100" << "95" << "105" << "100" << "99" << "101" << true;
+    QTest::newRow("inside both ranges") << "30"
+                                        << "25"
+                                        << "35"
+                                        << "28"
+                                        << "20"
+                                        << "40" << true;
+    QTest::newRow("at member's minimum") << "30"
+                                         << "25"
+                                         << "35"
+                                         << "25"
+                                         << "20"
+                                         << "40" << true;
+    QTest::newRow("at member's maximum") << "30"
+                                         << "25"
+                                         << "35"
+                                         << "35"
+                                         << "20"
+                                         << "40" << true;
+    QTest::newRow("below member's minimum") << "30"
+                                            << "25"
+                                            << "35"
+                                            << "24"
+                                            << "20"
+                                            << "40" << false;
+    QTest::newRow("above member's maximum") << "30"
+                                            << "25"
+                                            << "35"
+                                            << "36"
+                                            << "20"
+                                            << "40" << false;
+    QTest::newRow("member at candidate's minimum") << "30"
+                                                   << "25"
+                                                   << "35"
+                                                   << "28"
+                                                   << "30"
+                                                   << "40" << true;
+    QTest::newRow("member at candidate's maximum") << "30"
+                                                   << "25"
+                                                   << "35"
+                                                   << "28"
+                                                   << "20"
+                                                   << "30" << true;
+    QTest::newRow("member below candidate's minimum") << "30"
+                                                      << "25"
+                                                      << "35"
+                                                      << "28"
+                                                      << "31"
+                                                      << "40" << false;
+    QTest::newRow("member above candidate's maximum") << "30"
+                                                      << "25"
+                                                      << "35"
+                                                      << "28"
+                                                      << "20"
+                                                      << "29" << false;
+    QTest::newRow("numbers, not text") << "100"
+                                       << "95"
+                                       << "105"
+                                       << "100"
+                                       << "99"
+                                       << "101" << true;
 }
 
 void tst_MemberStore::candidateAgeBounds()
@@ -366,10 +413,10 @@ void tst_MemberStore::failedAddLeavesEverythingAsItWas()
         QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", "other-tool");
         db.setDatabaseName(m_home->databasePath());
         QVERIFY(db.open());
-        QStringList columns = {"FirstName TEXT", "LastName TEXT", "HomePhone TEXT", "HomeAddress1 TEXT",
-                               "HomeAddress2 TEXT", "WorkAddress1 TEXT", "WorkAddress2 TEXT",
-                               "WorkAddress3 TEXT", "WorkPhone TEXT", "Age NUMERIC", "Sex TEXT",
-                               "AgeMin NUMERIC", "AgeMax NUMERIC"};
+        QStringList columns = {"FirstName TEXT",    "LastName TEXT",     "HomePhone TEXT",    "HomeAddress1 TEXT",
+                               "HomeAddress2 TEXT", "WorkAddress1 TEXT", "WorkAddress2 TEXT", "WorkAddress3 TEXT",
+                               "WorkPhone TEXT",    "Age NUMERIC",       "Sex TEXT",          "AgeMin NUMERIC",
+                               "AgeMax NUMERIC"};
         for (int n = 1; n < AnswerCount; ++n)
             columns.append(QStringLiteral("Answer%1 INTEGER").arg(n));
         QSqlQuery query(db);
@@ -534,7 +581,10 @@ void tst_MemberStore::keysLeftStaleBeforeAreRenewedAtStartUp()
     {
         OtherProgram other(m_home->databasePath());
         QStringList columns = MemberSchema::MemberColumns();
-        columns << MemberSchema::AnswerColumns() << "FirstNameKey" << "LastNameKey" << "HomePhoneKey" << "SexKey";
+        columns << MemberSchema::AnswerColumns() << "FirstNameKey"
+                << "LastNameKey"
+                << "HomePhoneKey"
+                << "SexKey";
         QVERIFY(other.run("CREATE TABLE People (" + columns.join(", ") + ")"));
         QVERIFY(other.run("INSERT INTO People (FirstName, LastName, HomePhone, Age, Sex, AgeMin, AgeMax, "
                           "FirstNameKey, LastNameKey, HomePhoneKey, SexKey) "
@@ -575,19 +625,32 @@ void tst_MemberStore::numbersShownInPlainDecimal_data()
 {
     QTest::addColumn<QString>("stored"); // SQL written by another program
     QTest::addColumn<QString>("shown");
-    QTest::newRow("integer") << "30" << "30";
-    QTest::newRow("fraction") << "25.5" << "25.5";
-    QTest::newRow("whole number as text") << "'31'" << "31";
-    QTest::newRow("huge number as text") << "'99999999999999999999'" << "100000000000000000000";
-    QTest::newRow("real with exponent") << "1.0e+20" << "100000000000000000000";
-    QTest::newRow("above 10^15") << "2.5e15" << "2500000000000000";
-    QTest::newRow("large integer") << "123456789012345678" << "123456789012345678";
-    QTest::newRow("small fraction") << "1.5e-7" << "0.00000015";
-    QTest::newRow("negative") << "-3.25" << "-3.25";
-    QTest::newRow("binary noise") << "0.1 + 0.2" << "0.3";
-    QTest::newRow("a third") << "1.0 / 3" << "0.333333333333333";
-    QTest::newRow("not a number") << "'about 30'" << "about 30";
-    QTest::newRow("nothing") << "NULL" << "";
+    QTest::newRow("integer") << "30"
+                             << "30";
+    QTest::newRow("fraction") << "25.5"
+                              << "25.5";
+    QTest::newRow("whole number as text") << "'31'"
+                                          << "31";
+    QTest::newRow("huge number as text") << "'99999999999999999999'"
+                                         << "100000000000000000000";
+    QTest::newRow("real with exponent") << "1.0e+20"
+                                        << "100000000000000000000";
+    QTest::newRow("above 10^15") << "2.5e15"
+                                 << "2500000000000000";
+    QTest::newRow("large integer") << "123456789012345678"
+                                   << "123456789012345678";
+    QTest::newRow("small fraction") << "1.5e-7"
+                                    << "0.00000015";
+    QTest::newRow("negative") << "-3.25"
+                              << "-3.25";
+    QTest::newRow("binary noise") << "0.1 + 0.2"
+                                  << "0.3";
+    QTest::newRow("a third") << "1.0 / 3"
+                             << "0.333333333333333";
+    QTest::newRow("not a number") << "'about 30'"
+                                  << "about 30";
+    QTest::newRow("nothing") << "NULL"
+                             << "";
 }
 
 void tst_MemberStore::numbersShownInPlainDecimal()
@@ -596,7 +659,8 @@ void tst_MemberStore::numbersShownInPlainDecimal()
     QFETCH(QString, shown);
     OtherProgram other(m_home->databasePath());
     QVERIFY2(other.run("INSERT INTO People (FirstName, LastName, HomePhone, Age, Sex, AgeMin, AgeMax, Answer1) "
-                       "VALUES ('Anna', 'Berg', '555', " + stored + ", 'F', " + stored + ", 40, " + stored + ")"),
+                       "VALUES ('Anna', 'Berg', '555', "
+                       + stored + ", 'F', " + stored + ", 40, " + stored + ")"),
              qPrintable(other.error()));
     MemberCursor cursor(m_home->databasePath());
     QVERIFY(cursor.MoveFirst());
@@ -612,7 +676,8 @@ void tst_MemberStore::numbersShownInPlainDecimal()
 // exactly: quotes, long texts, spaces, line breaks, numbers in any form.
 void tst_MemberStore::valuesAreKeptExactly()
 {
-    const QString longText = QStringLiteral("O'Hara says \"hi\" – Grüße; ").repeated(2000).left(39999) + QLatin1Char('!');
+    const QString longText = QStringLiteral("O'Hara says \"hi\" – Grüße; ").repeated(2000).left(39999)
+                             + QLatin1Char('!');
     QCOMPARE(longText.size(), 40000);
     OtherProgram other(m_home->databasePath());
     QVERIFY2(other.run("INSERT INTO People (FirstName, LastName, HomePhone, HomeAddress1, HomeAddress2, "

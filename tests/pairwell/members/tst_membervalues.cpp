@@ -110,12 +110,24 @@ void tst_MemberValues::spinButtons_data()
     QTest::addColumn<QString>("text");
     QTest::addColumn<QString>("up");
     QTest::addColumn<QString>("down");
-    QTest::newRow("empty") << "" << "1" << "";
-    QTest::newRow("zero") << "0" << "1" << "0";
-    QTest::newRow("age") << "30" << "31" << "29";
-    QTest::newRow("fraction") << "25.5" << "26.5" << "24.5";
-    QTest::newRow("not a number") << "abc" << "1" << "abc";
-    QTest::newRow("huge") << "99999999999999999999" << "100000000000000000000" << "100000000000000000000";
+    QTest::newRow("empty") << ""
+                           << "1"
+                           << "";
+    QTest::newRow("zero") << "0"
+                          << "1"
+                          << "0";
+    QTest::newRow("age") << "30"
+                         << "31"
+                         << "29";
+    QTest::newRow("fraction") << "25.5"
+                              << "26.5"
+                              << "24.5";
+    QTest::newRow("not a number") << "abc"
+                                  << "1"
+                                  << "abc";
+    QTest::newRow("huge") << "99999999999999999999"
+                          << "100000000000000000000"
+                          << "100000000000000000000";
 }
 
 void tst_MemberValues::spinButtons()

@@ -2,8 +2,7 @@
 
 #include "pairwell/questionnaire/Questionnaire.h"
 
-class tst_questionnaire : public QObject
-{
+class tst_questionnaire : public QObject {
     Q_OBJECT
 
 private slots:
@@ -50,9 +49,13 @@ void tst_questionnaire::kindAndOptionCount_data()
     QTest::addColumn<int>("optionCount");
 
     // The edges of each run of kinds: 1-12 five, 13-14 TF, 15 four, 16-49 TF, 50 five.
-    const struct { int number; bool trueFalse; int optionCount; } rows[] = {
-        {1, false, 5}, {12, false, 5}, {13, true, 2}, {14, true, 2}, {15, false, 4},
-        {16, true, 2}, {30, true, 2}, {49, true, 2}, {50, false, 5},
+    const struct {
+        int number;
+        bool trueFalse;
+        int optionCount;
+    } rows[] = {
+        {1, false, 5}, {12, false, 5}, {13, true, 2}, {14, true, 2},  {15, false, 4},
+        {16, true, 2}, {30, true, 2},  {49, true, 2}, {50, false, 5},
     };
     for (const auto &row : rows)
         QTest::addRow("%d", row.number) << row.number << row.trueFalse << row.optionCount;
@@ -81,7 +84,7 @@ void tst_questionnaire::everyQuestionIsCompleteForItsKind()
 
         const bool expectTrueFalse = number == 13 || number == 14 || (number >= 16 && number <= 49);
         const QuestionKind expectedKind = expectTrueFalse ? QuestionKind::TrueFalse
-                                        : number == 15    ? QuestionKind::FourOptions
+                                          : number == 15  ? QuestionKind::FourOptions
                                                           : QuestionKind::FiveOptions;
         QVERIFY2(question.kind == expectedKind, where);
         QVERIFY2(IsTrueFalseQuestion(number) == expectTrueFalse, where);
@@ -106,7 +109,8 @@ void tst_questionnaire::everyQuestionIsCompleteForItsKind()
         QVERIFY2(questionLine.startsWith(QString::number(number) + ") " + question.text.left(1)), where);
         QVERIFY2(optionsLine.contains("a) " + question.options.first()), where);
         QVERIFY2(optionsLine.endsWith(QChar(char16_t(u'a' + question.options.size() - 1)) + QString(") ")
-                                      + question.options.last()), where);
+                                      + question.options.last()),
+                 where);
     }
 }
 

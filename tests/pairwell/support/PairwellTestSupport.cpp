@@ -4,12 +4,22 @@
 #include <QSqlQuery>
 #include <QSqlRecord>
 
-Member SampleMember(const QString &firstName, const QString &lastName, const QString &homePhone,
-                    const QString &sex, const QString &age, const QString &ageMin, const QString &ageMax)
+Member SampleMember(const QString &firstName, const QString &lastName, const QString &homePhone, const QString &sex,
+                    const QString &age, const QString &ageMin, const QString &ageMax)
 {
-    return {firstName,      lastName,         homePhone, QStringLiteral("1 Oak Street"),
-            QStringLiteral("Springfield"), QStringLiteral("City Hospital"), QStringLiteral("2 Elm Drive"),
-            QStringLiteral("Riverside"),   QStringLiteral("555-0100"), age, sex, ageMin, ageMax};
+    return {firstName,
+            lastName,
+            homePhone,
+            QStringLiteral("1 Oak Street"),
+            QStringLiteral("Springfield"),
+            QStringLiteral("City Hospital"),
+            QStringLiteral("2 Elm Drive"),
+            QStringLiteral("Riverside"),
+            QStringLiteral("555-0100"),
+            age,
+            sex,
+            ageMin,
+            ageMax};
 }
 
 QStringList SameAnswers(int code)

@@ -11,7 +11,10 @@
 // member database lies in it.
 class TemporaryProgramFolder : public ScopedProgramFolder {
 public:
-    TemporaryProgramFolder() : ScopedProgramFolder("PAIRWELL_HOME") {}
+    TemporaryProgramFolder()
+        : ScopedProgramFolder("PAIRWELL_HOME")
+    {
+    }
     QString databasePath() const { return filePath(QStringLiteral("dating.db")); }
 };
 

@@ -191,14 +191,18 @@ private slots:
             qint32 x;
             qint32 y;
         };
-        const QList<Expected> expected = {
-            {0, "Alpha", 0, 0}, {0, "Bravo", 1440, 2880}, {0, "Delta", 8060, 13430},
-            {1, "Echo", 13000, 11000}, {2, "Foxtrot", 4000, 500}};
+        const QList<Expected> expected = {{0, "Alpha", 0, 0},
+                                          {0, "Bravo", 1440, 2880},
+                                          {0, "Delta", 8060, 13430},
+                                          {1, "Echo", 13000, 11000},
+                                          {2, "Foxtrot", 4000, 500}};
         for (const Expected &e : expected) {
             const PdfWord *word = pages[e.page].find(e.text);
             QVERIFY2(word, qPrintable(e.text));
-            QVERIFY2(qAbs(word->xMin - pagePoints(e.x, 18)) <= 1.0, qPrintable(e.text + ": x " + QString::number(word->xMin)));
-            QVERIFY2(qAbs(word->yMin - pagePoints(e.y, 18)) <= 1.0, qPrintable(e.text + ": y " + QString::number(word->yMin)));
+            QVERIFY2(qAbs(word->xMin - pagePoints(e.x, 18)) <= 1.0,
+                     qPrintable(e.text + ": x " + QString::number(word->xMin)));
+            QVERIFY2(qAbs(word->yMin - pagePoints(e.y, 18)) <= 1.0,
+                     qPrintable(e.text + ": y " + QString::number(word->yMin)));
         }
         // "Charlie" starts at the left edge, one 10-point line below "Bravo".
         const PdfWord *bravo = pages[0].find("Bravo");

@@ -26,8 +26,8 @@ using platform::ControlFactory;
 using platform::ControlKind;
 using platform::ControlRow;
 using platform::Placement;
-using platform::WindowBuilder;
 using platform::twipsRect;
+using platform::WindowBuilder;
 
 namespace {
 
@@ -191,9 +191,9 @@ private slots:
 
         geometry.ActiveResize(QSize(800, 100));
         const platform::GeometryRecord &r = geometry.record(geometry.indexOf(button));
-        QCOMPARE(button->geometry(), QRect(platform::twipsToPixels(r.Left * 2.0), platform::twipsToPixels(r.Top * 0.5),
-                                           platform::twipsToPixels(r.Width * 2.0),
-                                           platform::twipsToPixels(r.Height * 0.5)));
+        QCOMPARE(button->geometry(),
+                 QRect(platform::twipsToPixels(r.Left * 2.0), platform::twipsToPixels(r.Top * 0.5),
+                       platform::twipsToPixels(r.Width * 2.0), platform::twipsToPixels(r.Height * 0.5)));
         // Fonts follow the height, never below 8 points; docked members keep their place.
         QCOMPARE(button->font().pointSizeF(), std::max(r.FontSize * 0.5, 8.0));
         QCOMPARE(docked->geometry(), dockedPlace);
