@@ -44,9 +44,9 @@ void reportFileFailure(const QString &description, const QString &what, const QS
 } // namespace
 
 struct clsRolodex::Private {
-    Private(StatusLine &status, NameList &nameList)
-        : status(status)
-        , nameList(nameList)
+    Private(StatusLine &statusLine, NameList &names)
+        : status(statusLine)
+        , nameList(names)
     {
     }
 
