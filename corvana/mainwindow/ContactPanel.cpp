@@ -41,8 +41,12 @@ QString ContactPanel::AssignAddressValues() const
 void ContactPanel::showRecord(const QString &record)
 {
     m_associationList->clear();
-    for (int n = 1; n <= FixedFieldCount; ++n)
+    for (int n = 1; n <= FixedFieldCount; ++n) {
         field(n)->setFieldText(record.isEmpty() ? QString() : Delimiter(record, TAB, qint16(n)));
+        // A text longer than its box shows its start, where the telephone
+        // number's "+" or the street name is.
+        field(n)->setCursorPosition(0);
+    }
     m_associations.clear();
     const qint64 count = record.isEmpty() ? 0 : DelimiterFieldCount(record, TAB);
     for (qint64 i = FixedFieldCount + 1; i <= count; i += 2) {
