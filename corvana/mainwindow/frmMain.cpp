@@ -686,7 +686,15 @@ void frmMain::SearchRecord()
     // One selection of runs, replacing the old one in a single step: a hit
     // in every other row of a large list stays one call, and the current
     // entry, which Delete and a click act on, is left where it was.
-    m_names->selectRuns(rowsContaining(*m_names, texts));
+    const QList<std::pair<int, int>> runs = rowsContaining(*m_names, texts);
+    m_names->selectRuns(runs);
+    // A hit far down a long list is of no use out of sight.
+    if (!runs.isEmpty()) {
+        int first = runs.constFirst().first;
+        for (const auto &run : runs)
+            first = qMin(first, run.first);
+        lstName->scrollTo(m_names->index(first));
+    }
 }
 
 void frmMain::mnuSearchRecord_Click()
