@@ -348,7 +348,7 @@ void frmMain::ShowHelp()
 {
     const QString helpFile = platform::helpFilePath("CORVANA_HOME", QStringLiteral("corvana.html"));
     QString error;
-    if (!platform::HelpWindow::showHelp(helpFile, QStringLiteral("Corvana Help"), &error))
+    if (!platform::HelpWindow::showHelp(this, helpFile, QStringLiteral("Corvana Help"), &error))
         platform::showMessage(error, QStringLiteral("Help"), platform::MessageIcon::Critical);
 }
 

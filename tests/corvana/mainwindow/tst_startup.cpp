@@ -188,6 +188,28 @@ private slots:
         platform::HelpWindow::current()->close();
     }
 
+    void helpOpensMaximisedAndClosesWithTheMainWindow()
+    {
+        QVERIFY(QFile::copy(QFINDTESTDATA("../../../docs/corvana.html"), folder->path("corvana.html")));
+        window = startOn(folder->writeRolodex("a.crv", {record({"Ann"})}));
+        pressKey(window.get(), Qt::Key_F1);
+        QPointer<platform::HelpWindow> help = platform::HelpWindow::current();
+        QVERIFY(help);
+        QVERIFY(help->windowState() & Qt::WindowMaximized);
+        QVERIFY(QTest::qWaitForWindowActive(help));
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(help->browser()));
+
+        // Closing the main window takes help with it: no window is left to
+        // keep the program running.
+        QSignalSpy unloaded(window.get(), &frmMain::unloaded);
+        QVERIFY(window->close());
+        QCOMPARE(unloaded.size(), 1);
+        QVERIFY(!help || !help->isVisible());
+        for (QWidget *top : QApplication::topLevelWidgets())
+            QVERIFY2(!top->isVisible(), qPrintable(top->objectName()));
+        QTRY_VERIFY(!help);
+    }
+
     void unreadableHelpGetsTheHelpBox()
     {
         QVERIFY(QDir().mkpath(folder->path("corvana.html")));

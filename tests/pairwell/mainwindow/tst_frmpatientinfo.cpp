@@ -888,7 +888,18 @@ void tst_frmPatientInfo::helpContents()
     QVERIFY(window->isVisible());
     QCOMPARE(window->shownFile(), QFileInfo(help).absoluteFilePath());
     QVERIFY(m_dialogs->boxes.isEmpty());
-    window->close();
+    QVERIFY(window->windowState() & Qt::WindowMaximized);
+    QVERIFY(QTest::qWaitForWindowActive(window));
+    QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(window->browser()));
+
+    // Help belongs to the main window: closing the main window closes it
+    // too, so the program ends instead of living on in the help window.
+    QPointer<platform::HelpWindow> open = window;
+    QSignalSpy lastClosed(qApp, &QGuiApplication::lastWindowClosed);
+    QVERIFY(w.close());
+    QVERIFY(!open || !open->isVisible());
+    QVERIFY(!lastClosed.isEmpty());
+    QTRY_VERIFY(!open);
 }
 
 QTEST_MAIN(tst_frmPatientInfo)
