@@ -1,6 +1,7 @@
 #include "platform/HelpWindow.h"
 
 #include <QDialogButtonBox>
+#include <QEvent>
 #include <QFile>
 #include <QFileInfo>
 #include <QPointer>
