@@ -117,7 +117,9 @@ frmMain::frmMain(const QString &commandLine, QWidget *parent)
     for (const char *name : {"fmeCompany", "fmeRolodex", "fmeProgram"}) {
         auto *frame = m_controls.control<QGroupBox>(QString::fromLatin1(name));
         QPalette caption = frame->palette();
-        caption.setColor(QPalette::WindowText, FrameCaptionColour);
+        // Enabled only: a disabled frame keeps the greyed-out title.
+        caption.setColor(QPalette::Active, QPalette::WindowText, FrameCaptionColour);
+        caption.setColor(QPalette::Inactive, QPalette::WindowText, FrameCaptionColour);
         frame->setPalette(caption);
     }
 
@@ -785,6 +787,7 @@ void frmMain::ActiveResize()
     if (m_geometry.isRecorded()) {
         m_client->setUpdatesEnabled(false);
         m_geometry.ActiveResize(m_client->size());
+        m_panel->fitLabels();
         m_client->setUpdatesEnabled(true);
     }
     mnuAutodial->menuAction()->setVisible(false);
@@ -793,9 +796,23 @@ void frmMain::ActiveResize()
 
 void frmMain::dockBars()
 {
+    // The bars grow and shrink with the window's height like everything
+    // else: a toolbar of fixed height would leave a band between itself and
+    // the frames below it, and the status text would stay tiny.
+    const double heightFactor = double(m_client->height()) / platform::twipsToPixels(DesignHeight);
+    const double factor = heightFactor > 0 ? heightFactor : 1.0;
     const int width = m_client->width();
-    Toolbar1->setGeometry(0, 0, width, platform::twipsToPixels(ToolbarHeight));
-    const int statusHeight = platform::twipsToPixels(StatusBarHeight);
+    const int toolbarHeight = platform::twipsToPixels(ToolbarHeight * factor);
+    const int iconSide = qMax(12, qRound(20 * factor));
+    Toolbar1->setIconSize(QSize(iconSide, iconSide));
+    const double barFontSize = qMax(m_client->font().pointSizeF() * factor, platform::ControlGeometry::MinimumFontSize);
+    for (QWidget *bar : {static_cast<QWidget *>(Toolbar1), static_cast<QWidget *>(txtStat)}) {
+        QFont font = bar->font();
+        font.setPointSizeF(barFontSize);
+        bar->setFont(font);
+    }
+    Toolbar1->setGeometry(0, 0, width, toolbarHeight);
+    const int statusHeight = platform::twipsToPixels(StatusBarHeight * factor);
     txtStat->setGeometry(0, m_client->height() - statusHeight, width, statusHeight);
 }
 

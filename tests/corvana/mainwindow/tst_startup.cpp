@@ -93,6 +93,29 @@ private slots:
         QCOMPARE(listedNames(window.get()), QStringList({"Ann"}));
     }
 
+    void launcherShortensALongLastFileInItsFolder()
+    {
+        const QString deep = folder->path("a folder with a long name/another long folder name/and a third one");
+        QVERIFY(QDir().mkpath(deep));
+        const QString file = deep + "/customers-2026.crv";
+        SaveLastFile(file);
+        QString caption;
+        QString tip;
+        int room = 0;
+        window = startWithLauncher([&](frmAction *launcher) {
+            auto *stat = control<QPushButton>(launcher, "Stat");
+            caption = stat->text();
+            tip = stat->toolTip();
+            room = stat->fontMetrics().horizontalAdvance(caption) < stat->width();
+            control<QAbstractButton>(launcher, "cmdClone")->click();
+        });
+        QVERIFY(caption.startsWith("Open last file: " + file.left(4)));
+        QVERIFY(caption.endsWith("/customers-2026.crv"));
+        QVERIFY(caption.contains(QChar(0x2026)));
+        QVERIFY(room);
+        QCOMPARE(tip, file);
+    }
+
     void launcherWithoutLastFileAndItsButtons_data()
     {
         QTest::addColumn<QString>("button");
