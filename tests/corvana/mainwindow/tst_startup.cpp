@@ -87,7 +87,10 @@ private slots:
             QVERIFY(launcher->isVisible());
             stat->click();
         });
-        QCOMPARE(caption, "Open last file: " + file);
+        // The temporary folder's path may be too long for the button; the
+        // caption then shortens the folder (see the next test).
+        QVERIFY(caption == "Open last file: " + file
+                || (caption.startsWith("Open last file: /") && caption.endsWith("/last.crv")));
         QVERIFY(enabled);
         QCOMPARE(window->windowTitle(), "Corvana Version 2.0 - [" + file + "]");
         QCOMPARE(listedNames(window.get()), QStringList({"Ann"}));
@@ -101,18 +104,18 @@ private slots:
         SaveLastFile(file);
         QString caption;
         QString tip;
-        int room = 0;
+        bool fits = false;
         window = startWithLauncher([&](frmAction *launcher) {
             auto *stat = control<QPushButton>(launcher, "Stat");
             caption = stat->text();
             tip = stat->toolTip();
-            room = stat->fontMetrics().horizontalAdvance(caption) < stat->width();
+            fits = stat->fontMetrics().horizontalAdvance(caption) < stat->width();
             control<QAbstractButton>(launcher, "cmdClone")->click();
         });
         QVERIFY(caption.startsWith("Open last file: " + file.left(4)));
         QVERIFY(caption.endsWith("/customers-2026.crv"));
         QVERIFY(caption.contains(QChar(0x2026)));
-        QVERIFY(room);
+        QVERIFY(fits);
         QCOMPARE(tip, file);
     }
 
