@@ -259,7 +259,7 @@ private slots:
         platform::dialogs().messageBox(markup, QStringLiteral("Delete Record"), platform::MessageIcon::Question,
                                        platform::MessageButtons::YesNo);
         QTimer::singleShot(0, readAndClose);
-        QCOMPARE(platform::dialogs().inputBox(markup, QStringLiteral("Rename"), QStringLiteral("x")), std::nullopt);
+        QVERIFY(!platform::dialogs().inputBox(markup, QStringLiteral("Rename"), QStringLiteral("x")).has_value());
         QCOMPARE(shown, QStringList({"QMessageBox", "QInputDialog"}));
     }
 
