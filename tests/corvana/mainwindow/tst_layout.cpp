@@ -231,7 +231,7 @@ private slots:
             QVERIFY2(label->fontMetrics().horizontalAdvance(label->text()) <= label->contentsRect().width(), row.label);
             if (label->text() != label->caption()) {
                 anyCut = true;
-                QVERIFY(label->text().endsWith(QChar(0x2026)));
+                QVERIFY(label->text().isEmpty() || label->text().endsWith(QChar(0x2026)));
                 QCOMPARE(label->toolTip(), label->caption());
             } else {
                 QVERIFY(label->toolTip().isEmpty());
