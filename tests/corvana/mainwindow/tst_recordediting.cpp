@@ -74,7 +74,7 @@ private slots:
                 QVERIFY(field->fontMetrics().horizontalAdvance(field->text()) > field->width());
                 QVERIFY2(field->cursorPosition() == 0, boxName);
                 // The first letter is drawn at the box's left edge.
-                QVERIFY(field->cursorRect().left() < field->width() / 4);
+                QVERIFY(field->inputMethodQuery(Qt::ImCursorRectangle).toRect().left() < field->width() / 4);
             }
         }
     }
