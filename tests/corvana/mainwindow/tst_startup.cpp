@@ -223,7 +223,8 @@ private slots:
         QVERIFY(help);
         QVERIFY(help->windowState() & Qt::WindowMaximized);
         QVERIFY(QTest::qWaitForWindowActive(help));
-        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(help->browser()));
+        QTRY_VERIFY(help->isActiveWindow());
+        QCOMPARE(help->focusWidget(), static_cast<QWidget *>(help->browser()));
 
         // Closing the main window takes help with it: no window is left to
         // keep the program running.

@@ -890,7 +890,8 @@ void tst_frmPatientInfo::helpContents()
     QVERIFY(m_dialogs->boxes.isEmpty());
     QVERIFY(window->windowState() & Qt::WindowMaximized);
     QVERIFY(QTest::qWaitForWindowActive(window));
-    QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(window->browser()));
+    QTRY_VERIFY(window->isActiveWindow());
+    QCOMPARE(window->focusWidget(), static_cast<QWidget *>(window->browser()));
 
     // Help belongs to the main window: closing the main window closes it
     // too, so the program ends instead of living on in the help window.
