@@ -897,10 +897,10 @@ void tst_frmPatientInfo::helpContents()
     // Help belongs to the main window: closing the main window closes it
     // too, so the program ends instead of living on in the help window.
     QPointer<platform::HelpWindow> open = window;
-    QSignalSpy lastClosed(qApp, &QGuiApplication::lastWindowClosed);
     QVERIFY(w.close());
     QVERIFY(!open || !open->isVisible());
-    QVERIFY(!lastClosed.isEmpty());
+    for (QWidget *top : QApplication::topLevelWidgets())
+        QVERIFY2(!top->isVisible(), qPrintable(top->objectName()));
     QTRY_VERIFY(!open);
 }
 
