@@ -7,7 +7,8 @@ class QTextBrowser;
 namespace platform {
 
 // The programs' help window: an HTML help file in a browser pane, opened
-// at its start (the contents).
+// at its start (the contents). It belongs to the program's main window and
+// closes with it, so it never keeps the program running on its own.
 class HelpWindow : public QDialog {
     Q_OBJECT
 public:
@@ -18,10 +19,14 @@ public:
     QString shownFile() const { return m_file; }
     QTextBrowser *browser() const { return m_browser; }
 
-    // Opens the program's one help window on `helpFile` and brings it to
-    // the front. False with `error` set when the file cannot be shown.
-    static bool showHelp(const QString &helpFile, const QString &caption, QString *error);
+    // Opens the program's one help window, owned by `mainWindow`, on
+    // `helpFile`, maximised and with the focus. False with `error` set when
+    // the file cannot be shown.
+    static bool showHelp(QWidget *mainWindow, const QString &helpFile, const QString &caption, QString *error);
     static HelpWindow *current();
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     QTextBrowser *m_browser;

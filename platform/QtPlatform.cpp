@@ -7,6 +7,7 @@
 #include <QCursor>
 #include <QFileDialog>
 #include <QInputDialog>
+#include <QLabel>
 #include <QMessageBox>
 #include <QStringList>
 
@@ -67,6 +68,8 @@ public:
                              MessageButtons buttons) override
     {
         QMessageBox box(toQt(icon), title, text, toQt(buttons), QApplication::activeWindow());
+        // The text often holds a contact's name or a path: never markup.
+        box.setTextFormat(Qt::PlainText);
         switch (box.exec()) {
         case QMessageBox::Yes:
             return MessageAnswer::Yes;
@@ -81,12 +84,18 @@ public:
 
     std::optional<QString> inputBox(const QString &prompt, const QString &title, const QString &defaultText) override
     {
-        bool ok = false;
-        const QString text = QInputDialog::getText(QApplication::activeWindow(), title, prompt, QLineEdit::Normal,
-                                                   defaultText, &ok);
-        if (!ok)
+        QInputDialog dialog(QApplication::activeWindow());
+        dialog.setWindowTitle(title);
+        dialog.setInputMode(QInputDialog::TextInput);
+        dialog.setLabelText(prompt);
+        dialog.setTextValue(defaultText);
+        // QInputDialog has no setting for its prompt's format; its label is
+        // made by now, and a prompt is never markup.
+        for (QLabel *label : dialog.findChildren<QLabel *>())
+            label->setTextFormat(Qt::PlainText);
+        if (dialog.exec() != QDialog::Accepted)
             return std::nullopt;
-        return text;
+        return dialog.textValue();
     }
 
     QString openFileName(const OpenFileRequest &request) override

@@ -31,8 +31,14 @@ ControlFactory::ControlFactory()
         panel->setFrameShadow(QFrame::Raised);
         return panel;
     });
-    add(ControlKind::Label,
-        [](const ControlRow &row, QWidget *container) { return new QLabel(row.captionText(), container); });
+    add(ControlKind::Label, [](const ControlRow &row, QWidget *container) {
+        // Captions may come from settings or records: shown as they are,
+        // never read as markup.
+        auto *label = new QLabel(container);
+        label->setTextFormat(Qt::PlainText);
+        label->setText(row.captionText());
+        return label;
+    });
     add(ControlKind::TextBox, [](const ControlRow &row, QWidget *container) {
         auto *box = new QLineEdit(container);
         box->setText(row.captionText());
@@ -63,7 +69,11 @@ ControlFactory::ControlFactory()
             return page;
         },
         Placement::ByContainer);
-    add(ControlKind::Picture, [](const ControlRow &, QWidget *container) { return new QLabel(container); });
+    add(ControlKind::Picture, [](const ControlRow &, QWidget *container) {
+        auto *picture = new QLabel(container);
+        picture->setTextFormat(Qt::PlainText);
+        return picture;
+    });
     add(ControlKind::Toolbar,
         [](const ControlRow &row, QWidget *container) { return new QToolBar(row.captionText(), container); });
 }

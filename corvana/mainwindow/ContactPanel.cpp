@@ -3,6 +3,7 @@
 #include "corvana/mainwindow/CorvanaControls.h"
 #include "corvana/records/FieldToolkit.h"
 #include "corvana/settings/Settings.h"
+#include "platform/Twips.h"
 #include "platform/WindowBuilder.h"
 
 #include <QListWidget>
@@ -19,9 +20,12 @@ ContactPanel::ContactPanel(const platform::WindowBuilder &controls, QObject *par
         m_fields[i]->setTypingLimit(table[i].limit);
         m_labels[i] = controls.control<AutoSizeLabel>(QString::fromLatin1(table[i].label));
         QPalette text = m_labels[i]->palette();
-        text.setColor(QPalette::WindowText, Qt::black);
+        // Black while enabled; disabled, a caption greys out like its box.
+        text.setColor(QPalette::Active, QPalette::WindowText, Qt::black);
+        text.setColor(QPalette::Inactive, QPalette::WindowText, Qt::black);
         m_labels[i]->setPalette(text);
     }
+    fitLabels();
     for (size_t i = 1; i < m_fields.size(); ++i)
         QWidget::setTabOrder(m_fields[i - 1], m_fields[i]);
     for (FieldBox *box : m_fields) {
@@ -41,8 +45,12 @@ QString ContactPanel::AssignAddressValues() const
 void ContactPanel::showRecord(const QString &record)
 {
     m_associationList->clear();
-    for (int n = 1; n <= FixedFieldCount; ++n)
+    for (int n = 1; n <= FixedFieldCount; ++n) {
         field(n)->setFieldText(record.isEmpty() ? QString() : Delimiter(record, TAB, qint16(n)));
+        // A text longer than its box shows its start, where the telephone
+        // number's "+" or the street name is.
+        field(n)->setCursorPosition(0);
+    }
     m_associations.clear();
     const qint64 count = record.isEmpty() ? 0 : DelimiterFieldCount(record, TAB);
     for (qint64 i = FixedFieldCount + 1; i <= count; i += 2) {
@@ -71,6 +79,14 @@ void ContactPanel::ReadIniLabels()
 {
     for (int n = 1; n <= FixedFieldCount; ++n)
         label(n)->setCaption(ReadIniString(QStringLiteral("Settings"), QStringLiteral("Field%1").arg(n)));
+}
+
+void ContactPanel::fitLabels()
+{
+    // A few pixels between a caption and its box, as in the design.
+    const int gap = platform::twipsToPixels(60);
+    for (int n = 1; n <= FixedFieldCount; ++n)
+        label(n)->setRoom(qMax(0, field(n)->x() - label(n)->x() - gap));
 }
 
 void ContactPanel::CheckChange()

@@ -58,6 +58,10 @@ public:
 
     // The labels' captions from the settings file.
     void ReadIniLabels();
+    // Gives each label the room left of its box, so that no caption, however
+    // long or large its font, covers the box it names. Runs after every
+    // move of the boxes.
+    void fitLabels();
 
     // A change of a box: the panel counts as changed once it has a name.
     void CheckChange();

@@ -10,19 +10,42 @@
 AutoSizeLabel::AutoSizeLabel(QWidget *parent)
     : QLabel(parent)
 {
+    // Captions come from the settings file: shown as written, never as markup.
+    setTextFormat(Qt::PlainText);
 }
 
 void AutoSizeLabel::setCaption(const QString &caption)
 {
-    setText(caption);
-    resize(sizeHint());
+    m_caption = caption;
+    fitCaption();
+}
+
+void AutoSizeLabel::setRoom(int width)
+{
+    m_room = width;
+    fitCaption();
+}
+
+void AutoSizeLabel::fitCaption()
+{
+    QString shown = m_caption;
+    if (m_room >= 0) {
+        const int frame = sizeHint().width() - fontMetrics().horizontalAdvance(text());
+        shown = fontMetrics().elidedText(m_caption, Qt::ElideRight, qMax(0, m_room - frame));
+    }
+    setText(shown);
+    setToolTip(shown == m_caption ? QString() : m_caption);
+    QSize size = sizeHint();
+    if (m_room >= 0)
+        size.setWidth(qMin(size.width(), m_room));
+    resize(size);
 }
 
 void AutoSizeLabel::changeEvent(QEvent *event)
 {
     QLabel::changeEvent(event);
     if (event->type() == QEvent::FontChange)
-        resize(sizeHint());
+        fitCaption();
 }
 
 PictureButton::PictureButton(QWidget *parent)
@@ -82,6 +105,8 @@ StatusPanel::StatusPanel(QWidget *parent)
 {
     setFrameStyle(QFrame::Panel | QFrame::Sunken);
     setIndent(4);
+    // Status texts can name files and contacts.
+    setTextFormat(Qt::PlainText);
 }
 
 void StatusPanel::setStatusText(const QString &text, bool repaintNow)
@@ -145,7 +170,7 @@ const platform::ControlFactory &corvanaControls()
             CorvanaKind::AutoSizeLabel,
             [](const ControlRow &row, QWidget *container) {
                 auto *label = new AutoSizeLabel(container);
-                label->setText(row.captionText());
+                label->setCaption(row.captionText());
                 return label;
             },
             platform::Placement::SizedToContent);

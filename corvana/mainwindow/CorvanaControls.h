@@ -27,15 +27,26 @@ inline constexpr platform::ControlKind NameList{"NameList"};           // the na
 const platform::ControlFactory &corvanaControls();
 
 // A label that sizes itself to its caption and font, like the design's
-// auto-sizing labels.
+// auto-sizing labels. Given a room, it never grows past it: a caption too
+// long for the room is cut with an ellipsis and shown whole as its tooltip.
 class AutoSizeLabel : public QLabel {
     Q_OBJECT
 public:
     explicit AutoSizeLabel(QWidget *parent = nullptr);
     void setCaption(const QString &caption);
+    // The whole caption, also when the label shows it cut.
+    QString caption() const { return m_caption; }
+    // The widest the label may be, in pixels; negative: no limit.
+    void setRoom(int width);
 
 protected:
     void changeEvent(QEvent *event) override;
+
+private:
+    void fitCaption();
+
+    QString m_caption;
+    int m_room = -1;
 };
 
 // A large button with a picture above its caption; a caption too long for

@@ -16,6 +16,25 @@ namespace {
 
 const QString StatCaptionPrefix = QStringLiteral("Open last file: ");
 
+// The caption of the last-file button within `room` pixels: the prefix and
+// the file name stay whole; a folder too long for the rest is cut at its
+// end, so its start (the drive or home folder) still shows.
+QString lastFileCaption(const QString &path, const QFontMetrics &metrics, int room)
+{
+    const QString whole = StatCaptionPrefix + path;
+    if (metrics.horizontalAdvance(whole) <= room)
+        return whole;
+    const qsizetype nameStart = qMax(path.lastIndexOf(QLatin1Char('/')), path.lastIndexOf(QLatin1Char('\\'))) + 1;
+    const QString folder = path.left(nameStart);
+    const QString name = path.mid(nameStart);
+    if (folder.isEmpty())
+        return metrics.elidedText(whole, Qt::ElideRight, room);
+    const QString tail = folder.right(1) + name;
+    const int folderRoom = room - metrics.horizontalAdvance(StatCaptionPrefix + tail);
+    const QString shortFolder = metrics.elidedText(folder.chopped(1), Qt::ElideRight, qMax(0, folderRoom));
+    return StatCaptionPrefix + (shortFolder.isEmpty() ? QStringLiteral("\u2026") : shortFolder) + tail;
+}
+
 } // namespace
 
 frmAction::frmAction(QWidget *parent)
@@ -71,7 +90,9 @@ void frmAction::Form_Load()
     if (!lastFile.isEmpty()) {
         stat->setEnabled(true);
         programState().CurrentFile = lastFile;
-        stat->setText(StatCaptionPrefix + lastFile);
+        // The button's frame and margins take a few pixels of its width.
+        const int room = stat->width() - 2 * stat->style()->pixelMetric(QStyle::PM_ButtonMargin, nullptr, stat) - 8;
+        stat->setText(lastFileCaption(lastFile, stat->fontMetrics(), room));
         stat->setToolTip(lastFile);
     }
 }

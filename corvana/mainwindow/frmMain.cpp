@@ -117,7 +117,9 @@ frmMain::frmMain(const QString &commandLine, QWidget *parent)
     for (const char *name : {"fmeCompany", "fmeRolodex", "fmeProgram"}) {
         auto *frame = m_controls.control<QGroupBox>(QString::fromLatin1(name));
         QPalette caption = frame->palette();
-        caption.setColor(QPalette::WindowText, FrameCaptionColour);
+        // Enabled only: a disabled frame keeps the greyed-out title.
+        caption.setColor(QPalette::Active, QPalette::WindowText, FrameCaptionColour);
+        caption.setColor(QPalette::Inactive, QPalette::WindowText, FrameCaptionColour);
         frame->setPalette(caption);
     }
 
@@ -348,7 +350,7 @@ void frmMain::ShowHelp()
 {
     const QString helpFile = platform::helpFilePath("CORVANA_HOME", QStringLiteral("corvana.html"));
     QString error;
-    if (!platform::HelpWindow::showHelp(helpFile, QStringLiteral("Corvana Help"), &error))
+    if (!platform::HelpWindow::showHelp(this, helpFile, QStringLiteral("Corvana Help"), &error))
         platform::showMessage(error, QStringLiteral("Help"), platform::MessageIcon::Critical);
 }
 
@@ -686,7 +688,15 @@ void frmMain::SearchRecord()
     // One selection of runs, replacing the old one in a single step: a hit
     // in every other row of a large list stays one call, and the current
     // entry, which Delete and a click act on, is left where it was.
-    m_names->selectRuns(rowsContaining(*m_names, texts));
+    const QList<std::pair<int, int>> runs = rowsContaining(*m_names, texts);
+    m_names->selectRuns(runs);
+    // A hit far down a long list is of no use out of sight.
+    if (!runs.isEmpty()) {
+        int first = runs.constFirst().first;
+        for (const auto &run : runs)
+            first = qMin(first, run.first);
+        lstName->scrollTo(m_names->index(first));
+    }
 }
 
 void frmMain::mnuSearchRecord_Click()
@@ -777,6 +787,7 @@ void frmMain::ActiveResize()
     if (m_geometry.isRecorded()) {
         m_client->setUpdatesEnabled(false);
         m_geometry.ActiveResize(m_client->size());
+        m_panel->fitLabels();
         m_client->setUpdatesEnabled(true);
     }
     mnuAutodial->menuAction()->setVisible(false);
@@ -785,9 +796,23 @@ void frmMain::ActiveResize()
 
 void frmMain::dockBars()
 {
+    // The bars grow and shrink with the window's height like everything
+    // else: a toolbar of fixed height would leave a band between itself and
+    // the frames below it, and the status text would stay tiny.
+    const double heightFactor = double(m_client->height()) / platform::twipsToPixels(DesignHeight);
+    const double factor = heightFactor > 0 ? heightFactor : 1.0;
     const int width = m_client->width();
-    Toolbar1->setGeometry(0, 0, width, platform::twipsToPixels(ToolbarHeight));
-    const int statusHeight = platform::twipsToPixels(StatusBarHeight);
+    const int toolbarHeight = platform::twipsToPixels(ToolbarHeight * factor);
+    const int iconSide = qMax(12, qRound(20 * factor));
+    Toolbar1->setIconSize(QSize(iconSide, iconSide));
+    const double barFontSize = qMax(m_client->font().pointSizeF() * factor, platform::ControlGeometry::MinimumFontSize);
+    for (QWidget *bar : {static_cast<QWidget *>(Toolbar1), static_cast<QWidget *>(txtStat)}) {
+        QFont font = bar->font();
+        font.setPointSizeF(barFontSize);
+        bar->setFont(font);
+    }
+    Toolbar1->setGeometry(0, 0, width, toolbarHeight);
+    const int statusHeight = platform::twipsToPixels(StatusBarHeight * factor);
     txtStat->setGeometry(0, m_client->height() - statusHeight, width, statusHeight);
 }
 

@@ -459,7 +459,7 @@ void frmPatientInfo::mnuContents_Click()
 {
     QString error;
     const QString file = helpFile();
-    if (!platform::HelpWindow::showHelp(file, QStringLiteral("Pairwell Help"), &error))
+    if (!platform::HelpWindow::showHelp(this, file, QStringLiteral("Pairwell Help"), &error))
         platform::showMessage(error + QStringLiteral("\n") + QDir::toNativeSeparators(file), QStringLiteral("Help"),
                               MessageIcon::Critical);
 }

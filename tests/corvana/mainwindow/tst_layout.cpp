@@ -1,6 +1,8 @@
 #include "../support/MainWindowFixture.h"
 
+#include "corvana/mainwindow/ContactPanel.h"
 #include "corvana/mainwindow/FirstStart.h"
+#include "corvana/records/clsCorvana.h"
 #include "platform/Twips.h"
 
 #include "platform/MousePointer.h"
@@ -194,6 +196,106 @@ private slots:
         }
         QTest::mouseClick(control<QWidget>(window.get(), "Toolbar1.Buttons(6)"), Qt::LeftButton);
         QCOMPARE(dialogs->boxes.last().title, QString("Print"));
+    }
+
+    void restartWith(const QString &iniText)
+    {
+        window.reset();
+        folder->writeSettings(iniText);
+        window = startOn(folder->path("a.crv"));
+    }
+
+    void captionsNeverCoverTheirBoxes_data()
+    {
+        QTest::addColumn<QString>("field2");
+        QTest::addColumn<QSize>("client");
+        QTest::newRow("long caption") << "Company or department name" << QSize();
+        QTest::newRow("narrow, tall window") << "Address line 1" << QSize(450, 900);
+        QTest::newRow("long caption, narrow window") << "Company or department name" << QSize(450, 900);
+    }
+    void captionsNeverCoverTheirBoxes()
+    {
+        QFETCH(QString, field2);
+        QFETCH(QSize, client);
+        restartWith("[Settings]\nField1=Name\nField2=" + field2
+                    + "\nField6=Telephone\nField7=Telefax\nField8=Home Phone\n");
+        if (client.isValid())
+            QVERIFY(resizeClientTo(client));
+        bool anyCut = false;
+        for (int n = 1; n <= FixedFieldCount; ++n) {
+            const ContactPanel::Field &row = ContactPanel::fieldTable()[size_t(n - 1)];
+            auto *label = control<AutoSizeLabel>(window.get(), row.label);
+            FieldBox *field = box(window.get(), row.box);
+            QVERIFY2(label->geometry().right() < field->x(), row.label);
+            // What the label draws fits into its width.
+            QVERIFY2(label->fontMetrics().horizontalAdvance(label->text()) <= label->contentsRect().width(), row.label);
+            if (label->text() != label->caption()) {
+                anyCut = true;
+                QVERIFY(label->text().isEmpty() || label->text().endsWith(QChar(0x2026)));
+                QCOMPARE(label->toolTip(), label->caption());
+            } else {
+                QVERIFY(label->toolTip().isEmpty());
+            }
+        }
+        QVERIFY(anyCut);
+        QCOMPARE(control<AutoSizeLabel>(window.get(), "lblAddressLine2")->caption(), QString());
+        QCOMPARE(control<AutoSizeLabel>(window.get(), "lblAddressLine1")->caption(), field2);
+        // Back at the design size, a short caption shows whole again.
+        if (field2 == QLatin1String("Address line 1")) {
+            QVERIFY(resizeClientTo(designClient()));
+            QCOMPARE(control<QLabel>(window.get(), "lblAddressLine1")->text(), field2);
+        }
+    }
+
+    void captionsAreNeverMarkup()
+    {
+        restartWith("[Settings]\nField1=<b>Nm</b>\nField2=a &amp; b\n");
+        auto *name = control<QLabel>(window.get(), "lblName");
+        QCOMPARE(name->text(), QString("<b>Nm</b>"));
+        QCOMPARE(name->textFormat(), Qt::PlainText);
+        QCOMPARE(control<QLabel>(window.get(), "lblAddressLine1")->textFormat(), Qt::PlainText);
+        QCOMPARE(control<QLabel>(window.get(), "txtStat")->textFormat(), Qt::PlainText);
+    }
+
+    void enlargedWindowKeepsItsProportions()
+    {
+        QVERIFY(resizeClientTo(designClient() * 2));
+        auto *toolbar = control<QWidget>(window.get(), "Toolbar1");
+        auto *frame = control<QWidget>(window.get(), "fmeCompany");
+        auto *status = control<QWidget>(window.get(), "txtStat");
+        // No band between the toolbar and the frames: the design's 60 twips,
+        // doubled.
+        QCOMPARE(toolbar->geometry(), twipsRect(0, 0, 9150 * 2, 630 * 2));
+        QVERIFY(frame->y() - toolbar->geometry().bottom() <= platform::twipsToPixels(120) + 1);
+        // The status bar grows with everything else, its text too.
+        QCOMPARE(status->height(), platform::twipsToPixels(285 * 2));
+        QCOMPARE(status->geometry().bottom(), window->clientArea()->height() - 1);
+        QCOMPARE(status->font().pointSizeF(), 8.25 * 2);
+        QVERIFY(frame->geometry().bottom() < status->y());
+
+        QVERIFY(resizeClientTo(designClient()));
+        QCOMPARE(toolbar->geometry(), twipsRect(0, 0, 9150, 630));
+        QCOMPARE(status->font().pointSizeF(), 8.25);
+    }
+
+    void withoutAFileCaptionsLookDisabled()
+    {
+        window.reset();
+        window = startWithLauncher(
+            [](frmAction *launcher) { control<QAbstractButton>(launcher, "cmdClone")->click(); });
+        QVERIFY(!box(window.get(), "txtName")->isEnabled());
+        for (const char *name : {"lblName", "lblTelefax", "fmeCompany", "fmeRolodex"}) {
+            auto *widget = control<QWidget>(window.get(), name);
+            QVERIFY2(!widget->isEnabled(), name);
+            // What a disabled widget draws with: greyed, not the enabled colour.
+            QVERIFY2(widget->palette().color(QPalette::Disabled, QPalette::WindowText)
+                         != widget->palette().color(QPalette::Active, QPalette::WindowText),
+                     name);
+        }
+        QCOMPARE(control<QWidget>(window.get(), "lblName")->palette().color(QPalette::Active, QPalette::WindowText),
+                 QColor(Qt::black));
+        QCOMPARE(control<QWidget>(window.get(), "fmeCompany")->palette().color(QPalette::Active, QPalette::WindowText),
+                 QColor(0, 0, 128));
     }
 
     void firstStartLabelsThePanel()

@@ -61,6 +61,24 @@ private slots:
         QCOMPARE(field(14, stored("ann")), QString());
     }
 
+    void longValuesShowTheirStart()
+    {
+        const QString phone = QStringLiteral("+46 8 555 0142 ext 7 (switchboard, ask for the office)");
+        const QString street = QStringLiteral("Flat 4, 1200 Long Harbour Road, behind the old warehouse by the quay");
+        start({record({"Ann", street, "", "", "", phone}), record({"Bob", street, "", "", "", phone})});
+        for (const QString &name : {QStringLiteral("Ann"), QStringLiteral("Bob")}) {
+            if (name != QLatin1String("Ann"))
+                clickEntry(window.get(), name);
+            for (const char *boxName : {"txtTelephone", "txtAddressLine1"}) {
+                FieldBox *field = box(window.get(), boxName);
+                QVERIFY(field->fontMetrics().horizontalAdvance(field->text()) > field->width());
+                QVERIFY2(field->cursorPosition() == 0, boxName);
+                // The first letter is drawn at the box's left edge.
+                QVERIFY(field->inputMethodQuery(Qt::ImCursorRectangle).toRect().left() < field->width() / 4);
+            }
+        }
+    }
+
     void mouseOverListWritesBackTheShownContact_data()
     {
         QTest::addColumn<QString>("newName");

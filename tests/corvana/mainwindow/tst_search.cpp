@@ -227,6 +227,19 @@ private slots:
         QCOMPARE(programState().SearchGlobal, global);
     }
 
+    void firstHitIsScrolledIntoView()
+    {
+        QStringList lines;
+        for (int i = 0; i < 400; ++i)
+            lines << record({QStringLiteral("Person %1").arg(i, 3, 10, QLatin1Char('0'))});
+        start(lines);
+        search({QStringLiteral("Person 37"), false});
+        QCOMPARE(selectedNames(window.get()).value(0), QString("Person 370"));
+        QListView *view = nameListView(window.get());
+        const QRect hit = view->visualRect(window->nameList()->index(370));
+        QVERIFY(view->viewport()->rect().contains(hit));
+    }
+
     void emptyTextLeavesTheSelection()
     {
         start({record({"Ann"}), record({"Bob"}), record({"Cy"})});

@@ -87,10 +87,36 @@ private slots:
             QVERIFY(launcher->isVisible());
             stat->click();
         });
-        QCOMPARE(caption, "Open last file: " + file);
+        // The temporary folder's path may be too long for the button; the
+        // caption then shortens the folder (see the next test).
+        QVERIFY(caption == "Open last file: " + file
+                || (caption.startsWith("Open last file: /") && caption.endsWith("/last.crv")));
         QVERIFY(enabled);
         QCOMPARE(window->windowTitle(), "Corvana Version 2.0 - [" + file + "]");
         QCOMPARE(listedNames(window.get()), QStringList({"Ann"}));
+    }
+
+    void launcherShortensALongLastFileInItsFolder()
+    {
+        const QString deep = folder->path("a folder with a long name/another long folder name/and a third one");
+        QVERIFY(QDir().mkpath(deep));
+        const QString file = deep + "/customers-2026.crv";
+        SaveLastFile(file);
+        QString caption;
+        QString tip;
+        bool fits = false;
+        window = startWithLauncher([&](frmAction *launcher) {
+            auto *stat = control<QPushButton>(launcher, "Stat");
+            caption = stat->text();
+            tip = stat->toolTip();
+            fits = stat->fontMetrics().horizontalAdvance(caption) < stat->width();
+            control<QAbstractButton>(launcher, "cmdClone")->click();
+        });
+        QVERIFY(caption.startsWith("Open last file: " + file.left(4)));
+        QVERIFY(caption.endsWith("/customers-2026.crv"));
+        QVERIFY(caption.contains(QChar(0x2026)));
+        QVERIFY(fits);
+        QCOMPARE(tip, file);
     }
 
     void launcherWithoutLastFileAndItsButtons_data()
@@ -186,6 +212,29 @@ private slots:
         QVERIFY(platform::HelpWindow::current()->isVisible());
         QVERIFY(platform::HelpWindow::current()->browser()->toPlainText().contains("Corvana"));
         platform::HelpWindow::current()->close();
+    }
+
+    void helpOpensMaximisedAndClosesWithTheMainWindow()
+    {
+        QVERIFY(QFile::copy(QFINDTESTDATA("../../../docs/corvana.html"), folder->path("corvana.html")));
+        window = startOn(folder->writeRolodex("a.crv", {record({"Ann"})}));
+        pressKey(window.get(), Qt::Key_F1);
+        QPointer<platform::HelpWindow> help = platform::HelpWindow::current();
+        QVERIFY(help);
+        QVERIFY(help->windowState() & Qt::WindowMaximized);
+        QVERIFY(QTest::qWaitForWindowActive(help));
+        QTRY_VERIFY(help->isActiveWindow());
+        QCOMPARE(help->focusWidget(), static_cast<QWidget *>(help->browser()));
+
+        // Closing the main window takes help with it: no window is left to
+        // keep the program running.
+        QSignalSpy unloaded(window.get(), &frmMain::unloaded);
+        QVERIFY(window->close());
+        QCOMPARE(unloaded.size(), 1);
+        QVERIFY(!help || !help->isVisible());
+        for (QWidget *top : QApplication::topLevelWidgets())
+            QVERIFY2(!top->isVisible(), qPrintable(top->objectName()));
+        QTRY_VERIFY(!help);
     }
 
     void unreadableHelpGetsTheHelpBox()

@@ -22,6 +22,7 @@
 #include <QSqlQuery>
 #include <QTabBar>
 #include <QTabWidget>
+#include <QTextBrowser>
 #include <QToolButton>
 #include <QtTest>
 
@@ -888,7 +889,19 @@ void tst_frmPatientInfo::helpContents()
     QVERIFY(window->isVisible());
     QCOMPARE(window->shownFile(), QFileInfo(help).absoluteFilePath());
     QVERIFY(m_dialogs->boxes.isEmpty());
-    window->close();
+    QVERIFY(window->windowState() & Qt::WindowMaximized);
+    QVERIFY(QTest::qWaitForWindowActive(window));
+    QTRY_VERIFY(window->isActiveWindow());
+    QCOMPARE(window->focusWidget(), static_cast<QWidget *>(window->browser()));
+
+    // Help belongs to the main window: closing the main window closes it
+    // too, so the program ends instead of living on in the help window.
+    QPointer<platform::HelpWindow> open = window;
+    QVERIFY(w.close());
+    QVERIFY(!open || !open->isVisible());
+    for (QWidget *top : QApplication::topLevelWidgets())
+        QVERIFY2(!top->isVisible(), qPrintable(top->objectName()));
+    QTRY_VERIFY(!open);
 }
 
 QTEST_MAIN(tst_frmPatientInfo)

@@ -1,6 +1,8 @@
 #include "platform/Centring.h"
 #include "platform/ControlGeometry.h"
+#include "platform/Dialogs.h"
 #include "platform/FixedDialog.h"
+#include "platform/QtPlatform.h"
 #include "platform/Twips.h"
 #include "platform/WindowBuilder.h"
 #include "platform/support/FatalCase.h"
@@ -19,6 +21,7 @@
 #include <QScreen>
 #include <QSpinBox>
 #include <QTabWidget>
+#include <QTimer>
 #include <QToolBar>
 #include <QtTest>
 
@@ -223,6 +226,41 @@ private slots:
         // Larger than the screen: a negative place.
         QVERIFY(big.pos().x() < 0);
         QCOMPARE(big.pos(), screen.topLeft() + QPoint(platform::twipsToPixels(left), platform::twipsToPixels(top)));
+    }
+
+    // A caption or a message may hold anything a user typed into a file;
+    // "<b>Nm</b>" must read as it is written, tags included.
+    void userTextIsNeverMarkup()
+    {
+        const QString markup = QStringLiteral("<b>Nm</b>");
+        QWidget window;
+        WindowBuilder controls(&window);
+        controls.add({"Label1", ControlKind::Label, nullptr, 0, 0, 1000, 255, "<b>Nm</b>"});
+        controls.add({"Picture1", ControlKind::Picture, nullptr, 0, 300, 1000, 255, nullptr});
+        for (const char *name : {"Label1", "Picture1"}) {
+            auto *label = controls.control<QLabel>(name);
+            label->setText(markup);
+            QCOMPARE(label->textFormat(), Qt::PlainText);
+        }
+
+        platform::installQtPlatform();
+        QStringList shown;
+        auto readAndClose = [&] {
+            QWidget *box = QApplication::activeModalWidget();
+            if (!box)
+                return;
+            for (QLabel *label : box->findChildren<QLabel *>()) {
+                if (label->text() == markup && label->textFormat() == Qt::PlainText)
+                    shown << box->metaObject()->className();
+            }
+            QTest::keyClick(box, Qt::Key_Escape);
+        };
+        QTimer::singleShot(0, readAndClose);
+        platform::dialogs().messageBox(markup, QStringLiteral("Delete Record"), platform::MessageIcon::Question,
+                                       platform::MessageButtons::YesNo);
+        QTimer::singleShot(0, readAndClose);
+        QVERIFY(!platform::dialogs().inputBox(markup, QStringLiteral("Rename"), QStringLiteral("x")).has_value());
+        QCOMPARE(shown, QStringList({"QMessageBox", "QInputDialog"}));
     }
 
     void fixedDialogSetUp()
