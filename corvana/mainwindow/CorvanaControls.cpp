@@ -4,8 +4,11 @@
 #include <QEvent>
 #include <QListView>
 #include <QMenu>
+#include <QMouseEvent>
 #include <QStyleOptionToolButton>
 #include <QStylePainter>
+#include <QValidator>
+#include <algorithm>
 
 AutoSizeLabel::AutoSizeLabel(QWidget *parent)
     : QLabel(parent)
@@ -74,9 +77,33 @@ void PictureButton::paintEvent(QPaintEvent *)
                           palette(), isEnabled(), text(), QPalette::ButtonText);
 }
 
+namespace {
+
+// Turns the separators of a rolodex file into spaces in whatever a field
+// box is given: QLineEdit runs its validator on every change, typed,
+// pasted, dropped or set by the program, and takes the text it returns.
+class FieldTextValidator : public QValidator {
+public:
+    using QValidator::QValidator;
+
+    State validate(QString &input, int &) const override
+    {
+        const auto isSeparator = [](QChar character) {
+            return character == u'\t' || character == u'\r' || character == u'\n';
+        };
+        // Looking first spares a very long text a copy on every key.
+        if (std::any_of(input.cbegin(), input.cend(), isSeparator))
+            std::replace_if(input.begin(), input.end(), isSeparator, QChar(u' '));
+        return Acceptable;
+    }
+};
+
+} // namespace
+
 FieldBox::FieldBox(QWidget *parent)
     : QLineEdit(parent)
 {
+    setValidator(new FieldTextValidator(this));
 }
 
 void FieldBox::setTypingLimit(int limit)
@@ -87,17 +114,53 @@ void FieldBox::setTypingLimit(int limit)
 
 void FieldBox::setFieldText(const QString &text)
 {
-    // QLineEdit's own limit also cuts text set by the program; lift it for
-    // the moment and keep it above a longer text, so nothing is lost.
-    setMaxLength(32767);
-    setText(text);
+    // QLineEdit's own limit also cuts text set by the program; it is raised
+    // to a longer text before the text goes in, so nothing is lost.
     setMaxLength(qMax(m_limit, int(text.size())));
+    setText(text);
 }
 
 void FieldBox::focusInEvent(QFocusEvent *event)
 {
     QLineEdit::focusInEvent(event);
     emit gotFocus();
+}
+
+NameListView::NameListView(QWidget *parent)
+    : QListView(parent)
+{
+}
+
+void NameListView::focusInEvent(QFocusEvent *event)
+{
+    // With no current entry Qt's view would make its first row current, and
+    // that counts as the user's choice: the contact being typed would be
+    // replaced by the first one listed. The list takes the focus as it is;
+    // a key or a click then chooses.
+    if (currentIndex().isValid()) {
+        QListView::focusInEvent(event);
+        return;
+    }
+    QWidget::focusInEvent(event);
+    viewport()->update();
+}
+
+void NameListView::mousePressEvent(QMouseEvent *event)
+{
+    if (event->button() == Qt::LeftButton)
+        QListView::mousePressEvent(event);
+}
+
+void NameListView::mouseReleaseEvent(QMouseEvent *event)
+{
+    if (event->button() == Qt::LeftButton)
+        QListView::mouseReleaseEvent(event);
+}
+
+void NameListView::mouseDoubleClickEvent(QMouseEvent *event)
+{
+    if (event->button() == Qt::LeftButton)
+        QListView::mouseDoubleClickEvent(event);
 }
 
 StatusPanel::StatusPanel(QWidget *parent)
@@ -182,7 +245,7 @@ const platform::ControlFactory &corvanaControls()
         kinds.add(CorvanaKind::StatusPanel,
                   [](const ControlRow &, QWidget *container) { return new StatusPanel(container); });
         kinds.add(CorvanaKind::NameList,
-                  [](const ControlRow &, QWidget *container) { return new QListView(container); });
+                  [](const ControlRow &, QWidget *container) { return new NameListView(container); });
         return kinds;
     }();
     return factory;

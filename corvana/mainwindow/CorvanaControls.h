@@ -7,6 +7,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QList>
+#include <QListView>
 #include <QObject>
 #include <QToolButton>
 
@@ -61,7 +62,10 @@ protected:
 };
 
 // One field of the contact panel. The length limit holds for what the user
-// types; text the program places is never cut.
+// types (and pastes); text the program places is never cut. A field never
+// holds TAB, CR or LF, which separate the fields and records of a rolodex
+// file: however text comes in (typed, pasted, dropped or set by the
+// program), each of them becomes a space.
 class FieldBox : public QLineEdit {
     Q_OBJECT
 public:
@@ -78,6 +82,20 @@ protected:
 
 private:
     int m_limit = 32767;
+};
+
+// The name list's view. Only the left button chooses an entry; the focus
+// arriving in the list chooses none.
+class NameListView : public QListView {
+    Q_OBJECT
+public:
+    explicit NameListView(QWidget *parent = nullptr);
+
+protected:
+    void focusInEvent(QFocusEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+    void mouseDoubleClickEvent(QMouseEvent *event) override;
 };
 
 // The main window's status bar: one line of text.

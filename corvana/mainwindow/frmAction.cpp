@@ -71,6 +71,14 @@ frmAction::frmAction(QWidget *parent)
     connect(m_controls.control<QPushButton>(QStringLiteral("cmdQuit")), &QPushButton::clicked, this,
             &frmAction::QuitProgram);
 
+    // Enter works the focused button (eventFilter); no push button becomes
+    // the dialog's hidden default, which would take Enter from the large
+    // picture buttons.
+    for (QPushButton *button : findChildren<QPushButton *>()) {
+        button->setAutoDefault(false);
+        button->setDefault(false);
+    }
+
     // The launcher sees every key before its controls do.
     for (QWidget *control : m_controls.controls())
         control->installEventFilter(this);
@@ -119,9 +127,17 @@ void frmAction::QuitProgram()
 
 bool frmAction::eventFilter(QObject *watched, QEvent *event)
 {
-    if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent *>(event)->key() == Qt::Key_Escape) {
-        QuitProgram();
-        return true;
+    if (event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent *>(event)->key();
+        if (key == Qt::Key_Escape) {
+            QuitProgram();
+            return true;
+        }
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            if (auto *button = qobject_cast<QAbstractButton *>(watched); button && button->isEnabled())
+                button->click();
+            return true;
+        }
     }
     return QDialog::eventFilter(watched, event);
 }

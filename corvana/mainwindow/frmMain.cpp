@@ -313,9 +313,10 @@ void frmMain::Timer1_Timer()
         ShowPreferences();
         break;
     case ActionOpenCurrentFile:
-        // Without a file name there is nothing to open; the window stays
-        // without an open file instead of binding itself to an empty path.
-        if (programState().CurrentFile.isEmpty())
+        // Without a file name there is nothing to open, and a file that is
+        // not text is opened only when the user says so; otherwise the
+        // window stays without an open file, so closing it writes nothing.
+        if (programState().CurrentFile.isEmpty() || !clsRolodex::ConfirmLoad(programState().CurrentFile))
             break;
         setOpenCaption();
         EnableApplicationCommands();
@@ -401,7 +402,7 @@ void frmMain::NewFile()
 void frmMain::OpenFile()
 {
     const QString name = chooseFileName(false);
-    if (name.isEmpty())
+    if (name.isEmpty() || !clsRolodex::ConfirmLoad(name))
         return;
     programState().CurrentFile = name;
     setOpenCaption();
@@ -608,7 +609,7 @@ void frmMain::UpdateRecord()
 void frmMain::AddNewRecord()
 {
     const QString name = field(FieldName)->text();
-    if (name.isEmpty()) {
+    if (clsRolodex::IsBlankName(name)) {
         platform::showMessage(QStringLiteral("To add an entry, you must have a name."), QStringLiteral("Error"),
                               platform::MessageIcon::Critical);
         return;
@@ -635,7 +636,10 @@ void frmMain::DeleteRecord()
             QStringLiteral("Delete Record"), platform::MessageIcon::Question, platform::MessageButtons::YesNo)
         != platform::MessageAnswer::Yes)
         return;
-    m_rolodex->DeleteAddress(entry);
+    // Without a current entry nobody was named, so nobody goes; the empty
+    // name would find a contact without a name.
+    if (current >= 0)
+        m_rolodex->DeleteAddress(entry);
     fillNameList(QString());
     ClearFields();
 }

@@ -182,6 +182,48 @@ private slots:
                  QStringList({record({"Zoe", "", "", "", "", "", "", "", "", "", "", "", "", ""})}));
     }
 
+    void aFileThatIsNotTextIsLoadedOnlyOnYes_data()
+    {
+        QTest::addColumn<bool>("commandLine");
+        QTest::addColumn<bool>("yes");
+        QTest::newRow("Open, No") << false << false;
+        QTest::newRow("command line, No") << true << false;
+        QTest::newRow("command line, Yes") << true << true;
+    }
+    void aFileThatIsNotTextIsLoadedOnlyOnYes()
+    {
+        QFETCH(bool, commandLine);
+        QFETCH(bool, yes);
+        const QString program = folder->path("x.crv");
+        QVERIFY(QFile::copy("/bin/true", program));
+        QFile original("/bin/true");
+        QVERIFY(original.open(QIODevice::ReadOnly));
+        const QByteArray bytes = original.readAll();
+
+        dialogs->answers.enqueue(yes ? MessageAnswer::Yes : MessageAnswer::No);
+        if (commandLine) {
+            window = startOn(program);
+        } else {
+            dialogs->fileAnswers.enqueue(program);
+            window = startWithLauncher(
+                [](frmAction *launcher) { control<QAbstractButton>(launcher, "cmdOpen")->click(); });
+        }
+        QCOMPARE(dialogs->boxes.size(), 1);
+        QVERIFY2(dialogs->boxes[0].text.contains(program), qPrintable(dialogs->boxes[0].text));
+        QCOMPARE(dialogs->boxes[0].buttons, platform::MessageButtons::YesNo);
+        QCOMPARE(programState().NoFileOpen, !yes);
+        if (yes) {
+            QCOMPARE(window->windowTitle(), "Corvana Version 2.0 - [" + program + "]");
+            return;
+        }
+        QCOMPARE(window->windowTitle(), QString("Corvana Version 2.0"));
+        QCOMPARE(listedNames(window.get()), QStringList());
+        window->close();
+        QFile after(program);
+        QVERIFY(after.open(QIODevice::ReadOnly));
+        QVERIFY(after.readAll() == bytes);
+    }
+
     void saveNowWritesTheCollectionNotThePanel()
     {
         const QString file = folder->writeRolodex("a.crv", {record({"Ann", "Old Street"})});

@@ -4,9 +4,14 @@
 #include "corvana/records/clsRolodex.h"
 
 #include <QApplication>
+#include <QClipboard>
+#include <QDropEvent>
+#include <QFile>
 #include <QGroupBox>
 #include <QListWidget>
+#include <QMimeData>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTimer>
 #include <QtTest>
 
@@ -291,6 +296,153 @@ private slots:
         QCOMPARE(box(window.get(), "txtName")->text().size(), 50);
         typeInto(box(window.get(), "txtTelephone"), QString(40, QLatin1Char('1')));
         QCOMPARE(box(window.get(), "txtTelephone")->text().size(), 30);
+    }
+
+    void separatorsNeverEnterAField_data()
+    {
+        QTest::addColumn<QString>("way");
+        QTest::newRow("pasted") << "paste";
+        QTest::newRow("dropped") << "drop";
+        QTest::newRow("set by another window") << "program";
+    }
+    void separatorsNeverEnterAField()
+    {
+        QFETCH(QString, way);
+        start({record({"Bob", "Road", "", "", "", "555", "", "", "", "", "", "", "", "Note"})});
+        FieldBox *line2 = box(window.get(), "txtAddressLine2");
+        const QString entered = QStringLiteral("PASTE\tTAB\r\nNEWLINE");
+        if (way == "paste") {
+            QApplication::clipboard()->setText(entered);
+            line2->setFocus();
+            QTest::keyClick(line2, Qt::Key_V, Qt::ControlModifier);
+        } else if (way == "drop") {
+            QMimeData data;
+            data.setText(entered);
+            const QPointF at = line2->rect().center();
+            QDragEnterEvent enter(at.toPoint(), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+            QApplication::sendEvent(line2, &enter);
+            QDropEvent drop(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+            QApplication::sendEvent(line2, &drop);
+        } else {
+            line2->setText(entered);
+        }
+        QCOMPARE(line2->text(), QString("PASTE TAB  NEWLINE"));
+
+        moveMouseOver(nameListView(window.get())->viewport());
+        pressKey(window.get(), Qt::Key_S, Qt::ControlModifier);
+        const QStringList lines = CorvanaFolder::readLines(file);
+        QCOMPARE(lines, QStringList({record({"Bob", "Road", "PASTE TAB  NEWLINE", "", "", "555", "", "", "", "", "", "",
+                                             "", "Note"})}));
+    }
+
+    void longFieldsAreNeverCut()
+    {
+        const QString address(100000, QLatin1Char('a'));
+        start({record({"Bob", address + "z", "", "", "", "555", "", "", "", "", "", "", "", "Note"})});
+        QCOMPARE(box(window.get(), "txtAddressLine1")->text().size(), 100001);
+        replaceText(box(window.get(), "txtTelephone"), "999");
+        moveMouseOver(nameListView(window.get())->viewport());
+        QVERIFY(!window->RecordChanged());
+        pressKey(window.get(), Qt::Key_S, Qt::ControlModifier);
+        QFile saved(file);
+        QVERIFY(saved.open(QIODevice::ReadOnly));
+        QCOMPARE(saved.readAll(),
+                 record({"Bob", address + "z", "", "", "", "999", "", "", "", "", "", "", "", "Note"}).toUtf8()
+                     + "\r\n");
+        // Typing keeps to the box's limit all the same.
+        pressKey(window.get(), Qt::Key_F3);
+        typeInto(box(window.get(), "txtAddressLine1"), QString(90, QLatin1Char('b')));
+        QCOMPARE(box(window.get(), "txtAddressLine1")->text().size(), 80);
+    }
+
+    void addRefusesANameOfSpaces()
+    {
+        start({record({"Bob"})});
+        pressKey(window.get(), Qt::Key_F3);
+        typeInto(box(window.get(), "txtName"), "   ");
+        typeInto(box(window.get(), "txtAddressLine1"), "Hill");
+        pressKey(window.get(), Qt::Key_F2);
+        QCOMPARE(dialogs->boxes.size(), 1);
+        QCOMPARE(dialogs->boxes[0].text, QString("To add an entry, you must have a name."));
+        QCOMPARE(dialogs->boxes[0].title, QString("Error"));
+        QCOMPARE(dialogs->boxes[0].icon, platform::MessageIcon::Critical);
+        QCOMPARE(window->rolodex()->TotalRecords(), 1);
+        QCOMPARE(listedNames(window.get()), QStringList({"Bob"}));
+    }
+
+    void aContactWithoutANameCanBeDeleted()
+    {
+        start({record({"Ann"}), record({"   ", "Nowhere"}), record({"Bob"})});
+        const QStringList blanks = listedNames(window.get()).filter(QRegularExpression("^ *$"));
+        QCOMPARE(blanks.size(), 1);
+        const QString blank = blanks.first();
+        // Delete Ann: afterwards no entry is current, and Yes to the
+        // question that names nobody must not take the nameless contact.
+        clickEntry(window.get(), "Ann");
+        dialogs->answers.enqueue(MessageAnswer::Yes);
+        pressKey(window.get(), Qt::Key_F8);
+        QCOMPARE(window->nameList()->currentIndex(), -1);
+        dialogs->answers.enqueue(MessageAnswer::Yes);
+        pressKey(window.get(), Qt::Key_F8);
+        QCOMPARE(listedNames(window.get()), QStringList({blank, "Bob"}));
+        QCOMPARE(window->rolodex()->GetAddress("").section(QLatin1Char('\t'), 1, 1), QString("Nowhere"));
+
+        clickEntry(window.get(), blank);
+        QCOMPARE(box(window.get(), "txtAddressLine1")->text(), QString("Nowhere"));
+        dialogs->answers.enqueue(MessageAnswer::Yes);
+        pressKey(window.get(), Qt::Key_F8);
+        QCOMPARE(listedNames(window.get()), QStringList({"Bob"}));
+        QCOMPARE(window->rolodex()->GetAddress(""), QString());
+    }
+
+    void focusReachingTheListKeepsTheTypedContact_data()
+    {
+        QTest::addColumn<int>("key");
+        QTest::newRow("Enter") << int(Qt::Key_Return);
+        QTest::newRow("Tab") << int(Qt::Key_Tab);
+    }
+    void focusReachingTheListKeepsTheTypedContact()
+    {
+        QFETCH(int, key);
+        start({record({"Ann"}), record({"Bob", "Bob's road"}), record({"Zoe"})});
+        dialogs->answers.enqueue(MessageAnswer::Yes);
+        pressKey(window.get(), Qt::Key_F8);
+        QCOMPARE(listedNames(window.get()), QStringList({"Bob", "Zoe"}));
+        pressKey(window.get(), Qt::Key_F3);
+        typeInto(box(window.get(), "txtName"), "Zed");
+        QListView *list = nameListView(window.get());
+        for (int i = 0; i < 20 && !list->hasFocus(); ++i)
+            pressKey(window.get(), key);
+        QVERIFY(list->hasFocus());
+        QCOMPARE(box(window.get(), "txtName")->text(), QString("Zed"));
+        QCOMPARE(box(window.get(), "txtAddressLine1")->text(), QString());
+        pressKey(window.get(), Qt::Key_F2);
+        QCOMPARE(listedNames(window.get()), QStringList({"Bob", "Zed", "Zoe"}));
+        QCOMPARE(window->rolodex()->GetAddress("Zed").section(QLatin1Char('\t'), 0, 0), QString("Zed"));
+    }
+
+    void onlyTheLeftButtonChoosesAName_data()
+    {
+        QTest::addColumn<int>("button");
+        QTest::newRow("right") << int(Qt::RightButton);
+        QTest::newRow("middle") << int(Qt::MiddleButton);
+    }
+    void onlyTheLeftButtonChoosesAName()
+    {
+        QFETCH(int, button);
+        start({record({"Ann"}), record({"Bob"}), record({"Cid"}), record({"Dan"})});
+        clickEntry(window.get(), "Ann");
+        clickEntry(window.get(), "Cid", Qt::ControlModifier);
+        QCOMPARE(selectedNames(window.get()), QStringList({"Ann", "Cid"}));
+        QCOMPARE(box(window.get(), "txtName")->text(), QString("Cid"));
+
+        QListView *view = nameListView(window.get());
+        const QPoint dan = view->visualRect(window->nameList()->index(window->nameList()->indexOf("Dan"))).center();
+        QTest::mouseClick(view->viewport(), Qt::MouseButton(button), Qt::NoModifier, dan);
+        QTest::mouseDClick(view->viewport(), Qt::MouseButton(button), Qt::NoModifier, dan);
+        QCOMPARE(selectedNames(window.get()), QStringList({"Ann", "Cid"}));
+        QCOMPARE(window->nameList()->entry(window->nameList()->currentIndex()), QString("Cid"));
+        QCOMPARE(box(window.get(), "txtName")->text(), QString("Cid"));
     }
 
     void searchFromTheMenuWritesBackFirst()

@@ -6,6 +6,7 @@
 #include "corvana/settings/Settings.h"
 #include "platform/HelpWindow.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
@@ -152,6 +153,38 @@ private slots:
         QCOMPARE(buttonCaption, captions[action - 1]);
         // The timer has carried the choice out: New and Open ask for a file.
         QCOMPARE(dialogs->fileRequests.size(), action <= 2 ? 1 : 0);
+    }
+
+    void enterInTheLauncherWorksTheFocusedButton_data()
+    {
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<int>("action");
+        QTest::newRow("focus as opened") << "" << 1;
+        QTest::newRow("open") << "cmdOpen" << 2;
+        QTest::newRow("preferences") << "cmdSet" << 4;
+        QTest::newRow("last file") << "Stat" << 5;
+    }
+    void enterInTheLauncherWorksTheFocusedButton()
+    {
+        QFETCH(QString, button);
+        QFETCH(int, action);
+        SaveLastFile(folder->writeRolodex("last.crv", {record({"Ann"})}));
+        QString focusedAtStart;
+        bool anyDefault = true;
+        window = startWithLauncher([&](frmAction *launcher) {
+            launcher->activateWindow();
+            QVERIFY(QTest::qWaitForWindowActive(launcher));
+            focusedAtStart = launcher->focusWidget() ? launcher->focusWidget()->objectName() : QString();
+            anyDefault = false;
+            for (QPushButton *push : launcher->findChildren<QPushButton *>())
+                anyDefault = anyDefault || push->isDefault();
+            if (!button.isEmpty())
+                control<QWidget>(launcher, button)->setFocus();
+            QTest::keyClick(launcher->focusWidget(), Qt::Key_Return);
+        });
+        QCOMPARE(focusedAtStart, QString("cmdCreate"));
+        QVERIFY(!anyDefault);
+        QCOMPARE(programState().LauncherAction, qint16(action));
     }
 
     void escapeInTheLauncherEndsTheProgram_data()
