@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QMetaObject>
 #include <QStandardPaths>
 #include <QStringList>
 
@@ -41,6 +42,14 @@ int main(int argc, char *argv[])
     if (QApplication::arguments().contains(QStringLiteral("--demo")))
         useDemoFolder();
     frmPatientInfo window;
-    window.show();
+    // Start-up reports database problems in message boxes: it runs from the
+    // event loop, and the window shows once it is sized and placed.
+    QMetaObject::invokeMethod(
+        &window,
+        [&window] {
+            window.Start();
+            window.show();
+        },
+        Qt::QueuedConnection);
     return application.exec();
 }

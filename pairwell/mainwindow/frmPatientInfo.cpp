@@ -56,7 +56,6 @@ frmPatientInfo::frmPatientInfo(QWidget *parent)
     buildMenus();
     buildControls();
     connectControls();
-    Form_Load();
 }
 
 void frmPatientInfo::buildMenus()
@@ -148,7 +147,7 @@ void frmPatientInfo::connectControls()
     }
 }
 
-void frmPatientInfo::Form_Load()
+void frmPatientInfo::Start()
 {
     const QSize frame = sizeHint();
     resize(frame);

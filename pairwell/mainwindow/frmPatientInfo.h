@@ -18,10 +18,14 @@ enum class MemberTab;
 // Pairwell's main window: the tabs "Match", "Add Member",
 // "Delete, Update, Search" and "Questionnaire", the menu bar, and the two
 // browsing views Data1 (edit tab) and Data2 (match tab) over the members.
+// The constructor builds it; Start() runs the start-up (size and place,
+// open the member database), and main() calls it from the event loop.
 class frmPatientInfo : public QMainWindow {
     Q_OBJECT
 public:
     explicit frmPatientInfo(QWidget *parent = nullptr);
+
+    void Start();
 
     // The answers keyed in for the member being added, index 1 to 50
     // (element 0 is unused); each empty or "0" to "4".
@@ -58,7 +62,6 @@ protected:
     void closeEvent(QCloseEvent *event) override;
 
 private:
-    void Form_Load();
     void buildMenus();
     void buildControls();
     void connectControls();

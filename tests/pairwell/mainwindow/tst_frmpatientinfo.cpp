@@ -124,6 +124,7 @@ void tst_frmPatientInfo::cleanup()
 frmPatientInfo &tst_frmPatientInfo::openWindow()
 {
     m_window = std::make_unique<frmPatientInfo>();
+    m_window->Start();
     m_window->show();
     if (!QTest::qWaitForWindowExposed(m_window.get()))
         qWarning("window not exposed");
