@@ -39,9 +39,11 @@ int main(int argc, char *argv[])
     QApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Pairwell"));
     platform::installQtPlatform();
-    if (QApplication::arguments().contains(QStringLiteral("--demo")))
+    const bool practice = QApplication::arguments().contains(QStringLiteral("--demo"));
+    if (practice)
         useDemoFolder();
     frmPatientInfo window;
+    window.setPracticeMode(practice);
     // Start-up reports database problems in message boxes: it runs from the
     // event loop, and the window shows once it is sized and placed.
     QMetaObject::invokeMethod(

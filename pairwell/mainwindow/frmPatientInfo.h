@@ -12,6 +12,7 @@ class DataControl;
 class QLineEdit;
 class QRadioButton;
 class QGroupBox;
+class QLabel;
 class QTabWidget;
 enum class MemberTab;
 
@@ -26,6 +27,9 @@ public:
     explicit frmPatientInfo(QWidget *parent = nullptr);
 
     void Start();
+    // Practice mode: the window works on made-up members and says so in a
+    // banner above the tabs, so they are never taken for real ones.
+    void setPracticeMode(bool practice);
 
     // The answers keyed in for the member being added, index 1 to 50
     // (element 0 is unused); each empty or "0" to "4".
@@ -62,6 +66,9 @@ protected:
     void closeEvent(QCloseEvent *event) override;
 
 private:
+    // The window keeps the size of its contents: the panel is laid out for
+    // one size and does not grow with the window.
+    void fitWindowToContents();
     void buildMenus();
     void buildControls();
     void connectControls();
@@ -89,6 +96,7 @@ private:
     std::unique_ptr<platform::WindowBuilder> m_controls;
     QTabWidget *m_tabs = nullptr;
     QGroupBox *m_questionFrame = nullptr;
+    QLabel *m_practiceBanner = nullptr;
     DataControl *m_data1 = nullptr;
     DataControl *m_data2 = nullptr;
     QStringList m_enteredAnswers;
