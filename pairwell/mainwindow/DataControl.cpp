@@ -24,7 +24,7 @@ DataControl::DataControl(const QString &caption, QWidget *parent)
         button->setFocusPolicy(Qt::NoFocus);
         button->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Expanding);
         // Wide enough to hit without aiming; the caption gives up the room.
-        button->setFixedWidth(platform::twipsToPixels(450));
+        button->setFixedWidth(platform::twipsToPixels(420));
         connect(button, &QToolButton::clicked, this, slot);
         layout->addWidget(button);
     };

@@ -90,11 +90,14 @@ void frmPatientInfo::buildControls()
     m_practiceBanner->setAlignment(Qt::AlignCenter);
     m_practiceBanner->setStyleSheet(
         QStringLiteral("QLabel { background: #f5c518; color: black; font-weight: bold; padding: 4px; }"));
+    m_practiceBanner->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     m_practiceBanner->hide();
     column->addWidget(m_practiceBanner);
     auto *clientArea = new QWidget(page);
     clientArea->setFixedSize(platform::twipsToPixels(ClientWidth), platform::twipsToPixels(ClientHeight));
     column->addWidget(clientArea);
+    // Should a window manager enlarge the window anyway, the band stays a band.
+    column->addStretch(1);
     setCentralWidget(page);
     m_controls = std::make_unique<platform::WindowBuilder>(clientArea, PairwellControlFactory());
     m_controls->addAll(patientInfoControls);
