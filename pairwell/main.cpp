@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QMetaObject>
 #include <QStandardPaths>
 #include <QStringList>
 
@@ -38,9 +39,19 @@ int main(int argc, char *argv[])
     QApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Pairwell"));
     platform::installQtPlatform();
-    if (QApplication::arguments().contains(QStringLiteral("--demo")))
+    const bool practice = QApplication::arguments().contains(QStringLiteral("--demo"));
+    if (practice)
         useDemoFolder();
     frmPatientInfo window;
-    window.show();
+    window.setPracticeMode(practice);
+    // Start-up reports database problems in message boxes: it runs from the
+    // event loop, and the window shows once it is sized and placed.
+    QMetaObject::invokeMethod(
+        &window,
+        [&window] {
+            window.Start();
+            window.show();
+        },
+        Qt::QueuedConnection);
     return application.exec();
 }

@@ -91,6 +91,7 @@ void run(int members)
 
     timer.restart();
     auto window = std::make_unique<frmPatientInfo>();
+    window->Start();
     window->show();
     QApplication::processEvents();
     report(QStringLiteral("start-up until the window is usable"), members, timer.nsecsElapsed() / 1e6);

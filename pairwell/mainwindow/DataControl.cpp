@@ -23,7 +23,8 @@ DataControl::DataControl(const QString &caption, QWidget *parent)
         button->setText(QString::fromUtf8(symbol));
         button->setFocusPolicy(Qt::NoFocus);
         button->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Expanding);
-        button->setFixedWidth(platform::twipsToPixels(270));
+        // Wide enough to hit without aiming; the caption gives up the room.
+        button->setFixedWidth(platform::twipsToPixels(420));
         connect(button, &QToolButton::clicked, this, slot);
         layout->addWidget(button);
     };

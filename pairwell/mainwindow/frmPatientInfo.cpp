@@ -22,6 +22,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QGroupBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenuBar>
@@ -29,6 +30,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
+#include <QVBoxLayout>
 
 namespace {
 
@@ -56,7 +58,6 @@ frmPatientInfo::frmPatientInfo(QWidget *parent)
     buildMenus();
     buildControls();
     connectControls();
-    Form_Load();
 }
 
 void frmPatientInfo::buildMenus()
@@ -80,9 +81,24 @@ void frmPatientInfo::buildMenus()
 
 void frmPatientInfo::buildControls()
 {
-    auto *clientArea = new QWidget(this);
+    auto *page = new QWidget(this);
+    auto *column = new QVBoxLayout(page);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    m_practiceBanner = new QLabel(QStringLiteral("Practice database: made-up members"), page);
+    m_practiceBanner->setObjectName(QStringLiteral("lblPractice"));
+    m_practiceBanner->setAlignment(Qt::AlignCenter);
+    m_practiceBanner->setStyleSheet(
+        QStringLiteral("QLabel { background: #f5c518; color: black; font-weight: bold; padding: 4px; }"));
+    m_practiceBanner->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    m_practiceBanner->hide();
+    column->addWidget(m_practiceBanner);
+    auto *clientArea = new QWidget(page);
     clientArea->setFixedSize(platform::twipsToPixels(ClientWidth), platform::twipsToPixels(ClientHeight));
-    setCentralWidget(clientArea);
+    column->addWidget(clientArea);
+    // Should a window manager enlarge the window anyway, the band stays a band.
+    column->addStretch(1);
+    setCentralWidget(page);
     m_controls = std::make_unique<platform::WindowBuilder>(clientArea, PairwellControlFactory());
     m_controls->addAll(patientInfoControls);
     m_tabs = control<QTabWidget>(QStringLiteral("SSTab1"));
@@ -148,10 +164,20 @@ void frmPatientInfo::connectControls()
     }
 }
 
-void frmPatientInfo::Form_Load()
+void frmPatientInfo::setPracticeMode(bool practice)
 {
-    const QSize frame = sizeHint();
-    resize(frame);
+    m_practiceBanner->setVisible(practice);
+    fitWindowToContents();
+}
+
+void frmPatientInfo::fitWindowToContents()
+{
+    setFixedSize(sizeHint());
+}
+
+void frmPatientInfo::Start()
+{
+    fitWindowToContents();
     platform::CenterForm(this, 150);
 
     const QString path = DefaultDatabasePath();
@@ -358,9 +384,22 @@ void frmPatientInfo::cmdSaveChanges_Click()
 
 bool frmPatientInfo::ConfirmLeaveEditedMember()
 {
-    const MessageAnswer answer = platform::dialogs().messageBox(
-        QStringLiteral("The changes to this member have not been saved.\n\nSave changes to this member?"), Title,
-        MessageIcon::Question, MessageButtons::YesNoCancel);
+    // The question can come from another tab ("Save All Info", closing), so
+    // it names the member and the tab whose edits it is about.
+    const QString firstName = TrimSpaces(memberBox(MemberTab::EditMember, MemberField::FirstName)->text());
+    const QString lastName = TrimSpaces(memberBox(MemberTab::EditMember, MemberField::LastName)->text());
+    QString member = TrimSpaces(firstName + QLatin1Char(' ') + lastName);
+    if (member.isEmpty())
+        member = QStringLiteral("this member");
+    QString tab;
+    for (int page = 0; page < m_tabs->count(); ++page) {
+        if (m_tabs->widget(page)->isAncestorOf(m_data1))
+            tab = m_tabs->tabText(page);
+    }
+    const QString question =
+        QStringLiteral("The changes to %1 on the tab \"%2\" have not been saved.\n\nSave them?").arg(member, tab);
+    const MessageAnswer answer = platform::dialogs().messageBox(question, Title, MessageIcon::Question,
+                                                                MessageButtons::YesNoCancel);
     switch (answer) {
     case MessageAnswer::Yes:
         return SaveChanges();

@@ -12,16 +12,24 @@ class DataControl;
 class QLineEdit;
 class QRadioButton;
 class QGroupBox;
+class QLabel;
 class QTabWidget;
 enum class MemberTab;
 
 // Pairwell's main window: the tabs "Match", "Add Member",
 // "Delete, Update, Search" and "Questionnaire", the menu bar, and the two
 // browsing views Data1 (edit tab) and Data2 (match tab) over the members.
+// The constructor builds it; Start() runs the start-up (size and place,
+// open the member database), and main() calls it from the event loop.
 class frmPatientInfo : public QMainWindow {
     Q_OBJECT
 public:
     explicit frmPatientInfo(QWidget *parent = nullptr);
+
+    void Start();
+    // Practice mode: the window works on made-up members and says so in a
+    // banner above the tabs, so they are never taken for real ones.
+    void setPracticeMode(bool practice);
 
     // The answers keyed in for the member being added, index 1 to 50
     // (element 0 is unused); each empty or "0" to "4".
@@ -58,7 +66,9 @@ protected:
     void closeEvent(QCloseEvent *event) override;
 
 private:
-    void Form_Load();
+    // The window keeps the size of its contents: the panel is laid out for
+    // one size and does not grow with the window.
+    void fitWindowToContents();
     void buildMenus();
     void buildControls();
     void connectControls();
@@ -86,6 +96,7 @@ private:
     std::unique_ptr<platform::WindowBuilder> m_controls;
     QTabWidget *m_tabs = nullptr;
     QGroupBox *m_questionFrame = nullptr;
+    QLabel *m_practiceBanner = nullptr;
     DataControl *m_data1 = nullptr;
     DataControl *m_data2 = nullptr;
     QStringList m_enteredAnswers;

@@ -140,8 +140,8 @@ MemberConnection::MemberConnection(const QString &databasePath)
     m_database = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_name);
     m_database.setDatabaseName(databasePath);
     // A short wait rides out another program's brief write; a longer lock
-    // is reported rather than freezing the window.
-    m_database.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=1500"));
+    // is reported promptly rather than freezing the window.
+    m_database.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=1000"));
     m_open = m_database.open();
     if (!m_open)
         fail(m_database.lastError());

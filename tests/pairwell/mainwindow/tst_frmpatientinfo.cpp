@@ -9,6 +9,7 @@
 
 #include <QAction>
 #include <QClipboard>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QGroupBox>
 #include <QLabel>
@@ -89,11 +90,16 @@ private slots:
     void exitEndsAtOnce();
     void notADatabaseIsReported();
     void lockedDatabaseIsReported();
+    void lockIsReportedWithinTwoSeconds();
+    void windowKeepsItsSize();
+    void arrowsAreEasyToHit();
+    void practiceModeIsMarked_data();
+    void practiceModeIsMarked();
     void aboutBoxClosesOnPanelClick();
     void helpContents();
 
 private:
-    frmPatientInfo &openWindow();
+    frmPatientInfo &openWindow(bool practice = false);
     void addMembers(const QList<Member> &members);
     void showTab(int index);
     void click(const QString &name);
@@ -122,9 +128,11 @@ void tst_frmPatientInfo::cleanup()
     m_home.reset();
 }
 
-frmPatientInfo &tst_frmPatientInfo::openWindow()
+frmPatientInfo &tst_frmPatientInfo::openWindow(bool practice)
 {
     m_window = std::make_unique<frmPatientInfo>();
+    m_window->setPracticeMode(practice);
+    m_window->Start();
     m_window->show();
     if (!QTest::qWaitForWindowExposed(m_window.get()))
         qWarning("window not exposed");
@@ -692,8 +700,9 @@ void tst_frmPatientInfo::unsavedEditsAreNotLostWhenMoving()
     const QList<QVariantMap> before = StoredRows(m_home->databasePath());
     frmPatientInfo &w = openWindow();
     showTab(2);
-    const QString question = QStringLiteral("The changes to this member have not been saved.\n\n"
-                                            "Save changes to this member?");
+    // Named, as the question also comes up on other tabs ("Save All Info").
+    const QString question = QStringLiteral("The changes to Anna Berg on the tab \"Delete, Update, Search\" have "
+                                            "not been saved.\n\nSave them?");
 
     // Moving without edits asks nothing.
     clickData("Data1", "MoveNext");
@@ -764,6 +773,8 @@ void tst_frmPatientInfo::closingAsksAboutUnsavedEdits()
     QVERIFY(!edited.close());
     QVERIFY(edited.isVisible());
     QCOMPARE(m_dialogs->boxes.size(), 1);
+    QCOMPARE(lastMessage(), QStringLiteral("The changes to Anna Berg on the tab \"Delete, Update, Search\" have not "
+                                           "been saved.\n\nSave them?"));
     m_dialogs->answers.enqueue(MessageAnswer::Yes);
     QVERIFY(edited.close());
     QCOMPARE(StoredRows(m_home->databasePath()).first().value("HomeAddress2").toString(), QStringLiteral("Flat 2"));
@@ -846,6 +857,120 @@ void tst_frmPatientInfo::lockedDatabaseIsReported()
     QCOMPARE(lastMessage(), QStringLiteral("Changes successfully saved."));
     QCOMPARE(StoredRows(m_home->databasePath()).first().value("HomeAddress1").toString(),
              QStringLiteral("New Street 1"));
+}
+
+void tst_frmPatientInfo::lockIsReportedWithinTwoSeconds()
+{
+    addMembers({SampleMember("Anna", "Berg", "1"), SampleMember("Otto", "Stone", "2")});
+    frmPatientInfo &w = openWindow();
+    showTab(1);
+    fillNewMember();
+    answerUpTo50([](int) { return 1; });
+    showTab(2);
+    // Each command that reaches the file while another program holds it.
+    const QList<QPair<QString, std::function<void()>>> commands = {
+        {"Save Now",
+         [&] {
+             type(26, "New Street 1");
+             click("cmdSaveChanges");
+         }},
+        {"arrow", [&] { clickData("Data1", "MoveNext"); }},
+        {"Delete",
+         [&] {
+             m_dialogs->answers.enqueue(MessageAnswer::Yes);
+             click("cmdDelete");
+         }},
+        {"Search",
+         [&] {
+             m_dialogs->inputAnswers.enqueue(QStringLiteral("Stone"));
+             click("cmdSearch");
+         }},
+        {"Save All Info", [&] { click("cmdSaveAll"); }},
+    };
+    for (const auto &[name, command] : commands) {
+        m_dialogs->clearShown();
+        QSqlDatabase other = QSqlDatabase::addDatabase("QSQLITE", "other-program");
+        other.setDatabaseName(m_home->databasePath());
+        QVERIFY(other.open());
+        {
+            QSqlQuery lock(other);
+            QVERIFY(lock.exec("BEGIN EXCLUSIVE"));
+            QElapsedTimer elapsed;
+            elapsed.start();
+            command();
+            const qint64 waited = elapsed.elapsed();
+            QVERIFY(lock.exec("ROLLBACK"));
+            QVERIFY2(waited < 2000, qPrintable(QStringLiteral("%1: %2 ms").arg(name).arg(waited)));
+        }
+        other.close();
+        other = QSqlDatabase();
+        QSqlDatabase::removeDatabase("other-program");
+        QVERIFY2(!m_dialogs->boxes.isEmpty(), qPrintable(name));
+        QCOMPARE(m_dialogs->boxes.last().icon, MessageIcon::Critical);
+        QVERIFY2(lastMessage().contains("Another program is using the file"), qPrintable(lastMessage()));
+        // Drop what a failed command left (edits, an unused answer), so the
+        // next one starts clean.
+        m_dialogs->answers.clear();
+        w.Data1()->Refresh(false);
+    }
+}
+
+void tst_frmPatientInfo::windowKeepsItsSize()
+{
+    frmPatientInfo &w = openWindow();
+    const QSize size = w.size();
+    auto *tabs = w.findChild<QTabWidget *>("SSTab1");
+    QVERIFY(tabs->geometry().bottom() < w.centralWidget()->height());
+    QCOMPARE(w.minimumSize(), size);
+    QCOMPARE(w.maximumSize(), size);
+    w.resize(size * 2);
+    QCOMPARE(w.size(), size);
+}
+
+void tst_frmPatientInfo::arrowsAreEasyToHit()
+{
+    addMembers({SampleMember("Anna", "Berg", "1"), SampleMember("Otto", "Stone", "2")});
+    frmPatientInfo &w = openWindow();
+    // Each view on its own tab ("Match", then "Delete, Update, Search").
+    for (const auto &[tab, view] : {std::pair{0, w.Data2()}, std::pair{EditTab, w.Data1()}}) {
+        showTab(tab);
+        for (const char *arrow : {"MoveFirst", "MovePrevious", "MoveNext", "MoveLast"}) {
+            auto *button = view->findChild<QToolButton *>(arrow);
+            QVERIFY2(button->width() >= 28, arrow);
+            QVERIFY2(view->rect().contains(button->geometry()), arrow);
+        }
+    }
+    // A click near the arrow's far edge still moves.
+    auto *next = w.Data1()->findChild<QToolButton *>("MoveNext");
+    QTest::mouseClick(next, Qt::LeftButton, {}, QPoint(next->width() - 3, next->height() / 2));
+    QCOMPARE(w.Text1(29)->text(), QStringLiteral("Otto"));
+}
+
+void tst_frmPatientInfo::practiceModeIsMarked_data()
+{
+    QTest::addColumn<bool>("practice");
+    QTest::newRow("practice database") << true;
+    QTest::newRow("real members") << false;
+}
+
+void tst_frmPatientInfo::practiceModeIsMarked()
+{
+    QFETCH(bool, practice);
+    frmPatientInfo &w = openWindow(practice);
+    QCOMPARE(w.windowTitle(), QStringLiteral("Pairwell 1.0"));
+    auto *banner = w.findChild<QLabel *>("lblPractice");
+    QVERIFY(banner);
+    QCOMPARE(banner->isVisible(), practice);
+    if (!practice)
+        return;
+    QCOMPARE(banner->text(), QStringLiteral("Practice database: made-up members"));
+    // Above the tabs, its full width, and the tabs still fit in the window.
+    auto *tabs = w.findChild<QTabWidget *>("SSTab1");
+    const QRect bannerArea(banner->mapTo(&w, QPoint(0, 0)), banner->size());
+    const QRect tabsArea(tabs->mapTo(&w, QPoint(0, 0)), tabs->size());
+    QVERIFY(bannerArea.bottom() < tabsArea.top());
+    QVERIFY(bannerArea.height() >= 16);
+    QVERIFY(w.rect().contains(tabsArea));
 }
 
 void tst_frmPatientInfo::aboutBoxClosesOnPanelClick()
