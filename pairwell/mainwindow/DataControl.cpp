@@ -56,10 +56,10 @@ bool DataControl::reportIfFailed(const MemberCursor &cursor)
     return true;
 }
 
-bool DataControl::moveTo(const MemberCursor &probe, bool redisplaysSameRow)
+bool DataControl::moveTo(const MemberCursor &probe)
 {
-    const bool leaves = redisplaysSameRow || probe.rowId() != m_cursor.rowId();
-    if (leaves && isEdited() && m_leaveCheck && !m_leaveCheck())
+    // Landing on the same row still shows its stored values over the edits.
+    if (isEdited() && m_leaveCheck && !m_leaveCheck())
         return false;
     m_cursor = probe;
     Redisplay();
@@ -145,8 +145,7 @@ bool DataControl::Refresh(bool askFirst)
         Redisplay();
         return true;
     }
-    // Even on the same row, refreshing shows the stored values over the edits.
-    return moveTo(probe, true);
+    return moveTo(probe);
 }
 
 void DataControl::Redisplay()
@@ -159,8 +158,14 @@ void DataControl::Redisplay()
 void DataControl::show(const Member &member)
 {
     m_shown = member;
-    for (const Binding &binding : m_bindings)
+    for (const Binding &binding : m_bindings) {
+        // A box's validator governs typing only: stored values are shown
+        // exactly as stored.
+        const QValidator *validator = binding.box->validator();
+        binding.box->setValidator(nullptr);
         binding.box->setText(FieldText(member, binding.field));
+        binding.box->setValidator(validator);
+    }
 }
 
 bool DataControl::isEdited() const

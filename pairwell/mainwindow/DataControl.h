@@ -17,8 +17,9 @@ class QToolButton;
 // new row's stored values in the bound boxes. Children "MoveFirst",
 // "MovePrevious", "MoveNext", "MoveLast" and "Caption".
 //
-// A leave check, when set, is asked before the view moves to another row
-// (by the arrows, a find or a refresh); it returns false to stay.
+// A leave check, when set, is asked before the view replaces edited boxes
+// with a row's stored values (by the arrows, a find or a refresh, even when
+// it lands on the row shown); it returns false to stay.
 class DataControl : public QWidget {
     Q_OBJECT
 public:
@@ -55,8 +56,8 @@ public:
 
 private:
     // Moves to where `probe` went, asking first when edits would be
-    // replaced: on another row, or on any row when `redisplaysSameRow`.
-    bool moveTo(const MemberCursor &probe, bool redisplaysSameRow = false);
+    // replaced, wherever the view lands.
+    bool moveTo(const MemberCursor &probe);
     bool tryMove(const std::function<bool(MemberCursor &)> &move);
     void show(const Member &member);
     bool reportIfFailed(const MemberCursor &cursor);

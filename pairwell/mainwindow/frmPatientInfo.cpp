@@ -31,6 +31,7 @@
 #include <QRadioButton>
 #include <QTabWidget>
 #include <QVBoxLayout>
+#include <limits>
 
 namespace {
 
@@ -106,15 +107,19 @@ void frmPatientInfo::buildControls()
     m_data1 = control<DataControl>(QStringLiteral("Data1"));
     m_data2 = control<DataControl>(QStringLiteral("Data2"));
 
-    auto *filter = new QuoteFilter(this);
-    for (const MemberBoxes &boxes : memberBoxes) {
-        Text1(boxes.addMemberBox)->setValidator(filter);
-        Text1(boxes.editBox)->setValidator(filter);
-        m_data1->bind(boxes.field, Text1(boxes.editBox));
-    }
     auto *matchFirst = control<QLineEdit>(QStringLiteral("txtFirstName"));
     auto *matchLast = control<QLineEdit>(QStringLiteral("txtLastName"));
     auto *matchPhone = control<QLineEdit>(QStringLiteral("txtPhone"));
+    // A member's values have no length limit: no box may cut one it is given.
+    for (const MemberBoxes &boxes : memberBoxes) {
+        for (QLineEdit *box : {Text1(boxes.addMemberBox), Text1(boxes.editBox)}) {
+            box->setMaxLength(std::numeric_limits<int>::max());
+            box->setValidator(new QuoteFilter(box));
+        }
+        m_data1->bind(boxes.field, Text1(boxes.editBox));
+    }
+    for (QLineEdit *box : {matchFirst, matchLast, matchPhone})
+        box->setMaxLength(std::numeric_limits<int>::max());
     m_data2->bind(MemberField::FirstName, matchFirst);
     m_data2->bind(MemberField::LastName, matchLast);
     m_data2->bind(MemberField::HomePhone, matchPhone);
@@ -342,13 +347,21 @@ void frmPatientInfo::cmdSaveAll_Click()
         platform::showMessage(unfinished, Title, MessageIcon::Exclamation);
         return;
     }
+    // Adding shows the table anew on the edit tab, and may replace the very
+    // member edited there: the edits are saved or dropped before that.
+    if (m_data1->isEdited()) {
+        platform::mousePointer().setDefault();
+        if (!ConfirmLeaveEditedMember())
+            return;
+        platform::mousePointer().setHourglass();
+    }
     const bool added = m_store.AddMember(member, m_enteredAnswers.mid(1));
     platform::mousePointer().setDefault();
     if (!added) {
         ReportDatabaseProblem(m_store.lastProblem());
         return;
     }
-    m_data1->Refresh();
+    m_data1->Refresh(false);
     m_data2->Refresh(false);
     platform::showMessage(QStringLiteral("New member successfully added to database!"), Title,
                           MessageIcon::Information);
@@ -369,8 +382,26 @@ bool frmPatientInfo::SaveChanges()
                               EditTitle, MessageIcon::Exclamation);
         return false;
     }
-    if (!m_data1->WriteBack())
+    if (!m_data1->WriteBack()) {
+        // The typing stays on screen, to be saved again or dropped.
+        switch (m_data1->cursor().lastOutcome()) {
+        case WriteOutcome::MemberGone:
+            platform::showMessage(QStringLiteral("This member is no longer in the database: another program deleted "
+                                                 "it, or saved it again, after it was shown here. Your changes have "
+                                                 "not been saved and are still on screen."),
+                                  EditTitle, MessageIcon::Exclamation);
+            break;
+        case WriteOutcome::ChangedMeanwhile:
+            platform::showMessage(QStringLiteral("Another program changed this member after it was shown here. Your "
+                                                 "changes have not been saved and are still on screen. Press Save "
+                                                 "Now again to save them over the other program's changes."),
+                                  EditTitle, MessageIcon::Exclamation);
+            break;
+        default:
+            break; // a database problem, reported where it happened
+        }
         return false;
+    }
     m_data1->Redisplay();
     m_data2->Redisplay();
     return true;
@@ -433,8 +464,27 @@ void frmPatientInfo::cmdDelete_Click()
         MessageButtons::YesNo);
     if (answer != MessageAnswer::Yes)
         return;
-    if (!m_data1->DeleteCurrent())
+    if (!m_data1->DeleteCurrent()) {
+        switch (m_data1->cursor().lastOutcome()) {
+        case WriteOutcome::MemberGone:
+            platform::showMessage(QStringLiteral("This member had already been deleted by another program."), Title,
+                                  MessageIcon::Exclamation);
+            m_data1->Refresh(false);
+            m_data2->Refresh(false);
+            break;
+        case WriteOutcome::ChangedMeanwhile:
+            platform::showMessage(QStringLiteral("Another program changed this member after it was shown here, so it "
+                                                 "was not deleted. It is now shown as stored; press Delete again if "
+                                                 "you still wish to delete this person."),
+                                  Title, MessageIcon::Exclamation);
+            m_data1->Redisplay();
+            m_data2->Redisplay();
+            break;
+        default:
+            break; // a database problem, reported where it happened
+        }
         return;
+    }
     // The edits shown belonged to the member just deleted.
     m_data1->Refresh(false);
     m_data2->Refresh(false);

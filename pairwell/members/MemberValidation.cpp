@@ -4,7 +4,8 @@
 
 namespace {
 
-enum class Check { Required, Number, Sex };
+// Ages and age limits are numbers of years: never below 0.
+enum class Check { Required, Age, Sex };
 
 enum class Wording { NewMember, EditedMember };
 
@@ -22,17 +23,17 @@ const Rule rules[] = {
     {MemberField::HomePhone, Check::Required, "Please enter new member's home phone.",
      "Member's home phone is required."},
     {MemberField::Age, Check::Required, "Please enter new member's age.", "Member's age is required."},
-    {MemberField::Age, Check::Number, "Please enter a valid age for this new member.",
+    {MemberField::Age, Check::Age, "Please enter a valid age for this new member.",
      "Please enter a valid age for this member."},
     {MemberField::Sex, Check::Required, "Please enter new member's sex.", "Member's sex is required."},
     {MemberField::Sex, Check::Sex, "New member's sex must be male or female.", "Member's sex must be male or female."},
     {MemberField::AgeMin, Check::Required, "Please enter the minimum age for this new member's matches.",
      "Please enter the minimum age for this member's matches."},
-    {MemberField::AgeMin, Check::Number, "Please enter a valid minimum age for this new member's matches.",
+    {MemberField::AgeMin, Check::Age, "Please enter a valid minimum age for this new member's matches.",
      "Please enter a valid minimum age for this member's matches."},
     {MemberField::AgeMax, Check::Required, "Please enter the maximum age for this new member's matches.",
      "Please enter the maximum age for this member's matches."},
-    {MemberField::AgeMax, Check::Number, "Please enter a valid maximum age for this new member's matches.",
+    {MemberField::AgeMax, Check::Age, "Please enter a valid maximum age for this new member's matches.",
      "Please enter a valid maximum age for this member's matches."},
 };
 
@@ -44,8 +45,8 @@ bool passes(Check check, const QString &text)
     switch (check) {
     case Check::Required:
         return !TrimSpaces(text).isEmpty();
-    case Check::Number:
-        return IsNumber(text);
+    case Check::Age:
+        return IsNumber(text) && NumericValue(text) >= 0;
     case Check::Sex:
         return IsValidSex(text);
     }

@@ -20,6 +20,7 @@
 #include <QRadioButton>
 #include <QScreen>
 #include <QSqlDatabase>
+#include <QSqlError>
 #include <QSqlQuery>
 #include <QTabBar>
 #include <QTabWidget>
@@ -63,6 +64,24 @@ void choose(QRadioButton *option)
     QTest::mouseClick(option, Qt::LeftButton, {}, QPoint(7, option->height() / 2));
 }
 
+// Another program writing the member file behind the window's back: plain
+// SQL on a connection of its own.
+void otherProgram(const QString &databasePath, const QString &statement, const QVariantList &values = {})
+{
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("other-program"));
+        db.setDatabaseName(databasePath);
+        QVERIFY(db.open());
+        QSqlQuery query(db);
+        QVERIFY(query.prepare(statement));
+        for (const QVariant &value : values)
+            query.addBindValue(value);
+        QVERIFY2(query.exec(), qPrintable(query.lastError().text()));
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("other-program"));
+}
+
 } // namespace
 
 class tst_frmPatientInfo : public QObject {
@@ -87,6 +106,10 @@ private slots:
     void searchAndNextOnMatchTab();
     void unsavedEditsAreNotLostWhenMoving();
     void closingAsksAboutUnsavedEdits();
+    void editsAskedAboutWhereverTheViewLands();
+    void storedQuotesAndLongValuesKept();
+    void writesThatReachNoMemberAreReported();
+    void addingOverTheEditedMemberAsksFirst();
     void exitEndsAtOnce();
     void notADatabaseIsReported();
     void lockedDatabaseIsReported();
@@ -314,6 +337,8 @@ void tst_frmPatientInfo::validation_data()
                                     << "Please enter new member's age." << 6;
     QTest::newRow("add: age not a number") << add << 6 << "30 years"
                                            << "Please enter a valid age for this new member." << 6;
+    QTest::newRow("add: age below 0") << add << 6 << "-1"
+                                      << "Please enter a valid age for this new member." << 6;
     QTest::newRow("add: sex empty") << add << 13 << ""
                                     << "Please enter new member's sex." << 13;
     QTest::newRow("add: sex neither") << add << 13 << "X"
@@ -323,6 +348,8 @@ void tst_frmPatientInfo::validation_data()
     QTest::newRow("add: minimum not a number")
         << add << 16 << "2O"
         << "Please enter a valid minimum age for this new member's matches." << 16;
+    QTest::newRow("add: minimum below 0") << add << 16 << "-5"
+                                          << "Please enter a valid minimum age for this new member's matches." << 16;
     QTest::newRow("add: maximum empty") << add << 15 << ""
                                         << "Please enter the maximum age for this new member's matches." << 15;
     QTest::newRow("add: maximum not a number")
@@ -340,6 +367,8 @@ void tst_frmPatientInfo::validation_data()
                                      << "Member's age is required." << 17;
     QTest::newRow("edit: age not a number") << edit << 17 << "3O"
                                             << "Please enter a valid age for this member." << 17;
+    QTest::newRow("edit: age below 0") << edit << 17 << " -0.5 "
+                                       << "Please enter a valid age for this member." << 17;
     QTest::newRow("edit: sex empty") << edit << 14 << "  "
                                      << "Member's sex is required." << 14;
     QTest::newRow("edit: sex neither") << edit << 14 << "W"
@@ -352,6 +381,8 @@ void tst_frmPatientInfo::validation_data()
                                          << "Please enter the maximum age for this member's matches." << 31;
     QTest::newRow("edit: maximum not a number") << edit << 31 << "4 0"
                                                 << "Please enter a valid maximum age for this member's matches." << 31;
+    QTest::newRow("edit: maximum below 0") << edit << 31 << "-40"
+                                           << "Please enter a valid maximum age for this member's matches." << 31;
     QTest::newRow("edit: minimum above maximum") << edit << 30 << "36"
                                                  << "Maximum age for each match cannot be less than minimum age!" << 31;
 }
@@ -778,6 +809,188 @@ void tst_frmPatientInfo::closingAsksAboutUnsavedEdits()
     m_dialogs->answers.enqueue(MessageAnswer::Yes);
     QVERIFY(edited.close());
     QCOMPARE(StoredRows(m_home->databasePath()).first().value("HomeAddress2").toString(), QStringLiteral("Flat 2"));
+}
+
+void tst_frmPatientInfo::editsAskedAboutWhereverTheViewLands()
+{
+    addMembers({SampleMember("Anna", "Berg", "1"), SampleMember("Otto", "Stone", "2")});
+    frmPatientInfo &w = openWindow();
+    showTab(EditTab);
+    const QString stored = w.Text1(19)->text();
+
+    // "First" on the first member, "Last" on the last, a search finding
+    // the member shown: each would show the stored values over the edits.
+    type(19, "555-1111");
+    m_dialogs->answers.enqueue(MessageAnswer::Cancel);
+    clickData("Data1", "MoveFirst");
+    QCOMPARE(m_dialogs->boxes.size(), 1);
+    QCOMPARE(w.Text1(19)->text(), QStringLiteral("555-1111"));
+
+    m_dialogs->answers.enqueue(MessageAnswer::Cancel);
+    m_dialogs->inputAnswers.enqueue(QStringLiteral("Berg"));
+    click("cmdSearch");
+    QCOMPARE(m_dialogs->boxes.size(), 2);
+    QCOMPARE(w.Text1(19)->text(), QStringLiteral("555-1111"));
+
+    m_dialogs->answers.enqueue(MessageAnswer::No);
+    clickData("Data1", "MoveLast");
+    QCOMPARE(w.Text1(29)->text(), QStringLiteral("Otto"));
+    type(19, "555-2222");
+    m_dialogs->answers.enqueue(MessageAnswer::Cancel);
+    clickData("Data1", "MoveLast");
+    QCOMPARE(m_dialogs->boxes.size(), 4);
+    QCOMPARE(w.Text1(19)->text(), QStringLiteral("555-2222"));
+
+    // No drops the edits and shows the stored values.
+    m_dialogs->answers.enqueue(MessageAnswer::No);
+    clickData("Data1", "MoveLast");
+    QCOMPARE(w.Text1(19)->text(), stored);
+    QCOMPARE(w.Text1(29)->text(), QStringLiteral("Otto"));
+}
+
+void tst_frmPatientInfo::storedQuotesAndLongValuesKept()
+{
+    addMembers({SampleMember("Anna", "Berg", "1"), SampleMember("Otto", "Stone", "2")});
+    const QString longAddress = QString(40000, QLatin1Char('x')) + QStringLiteral(" \"Rear\"");
+    otherProgram(m_home->databasePath(),
+                 QStringLiteral("UPDATE People SET LastName = ?, HomeAddress1 = ? WHERE FirstName = 'Anna'"),
+                 {QStringLiteral("O'Hara"), longAddress});
+    frmPatientInfo &w = openWindow();
+    QCOMPARE(w.findChild<QLineEdit *>("txtLastName")->text(), QStringLiteral("O'Hara"));
+    showTab(EditTab);
+    QCOMPARE(w.Text1(28)->text(), QStringLiteral("O'Hara"));
+    QCOMPARE(w.Text1(26)->text(), longAddress);
+
+    // Nothing edited: moving away and back asks nothing.
+    clickData("Data1", "MoveNext");
+    clickData("Data1", "MovePrevious");
+    QVERIFY(m_dialogs->boxes.isEmpty());
+    QCOMPARE(w.Text1(28)->text(), QStringLiteral("O'Hara"));
+
+    // Typed and pasted quotes are still refused around the stored one.
+    w.Text1(28)->setFocus();
+    QTest::keyClick(w.Text1(28), Qt::Key_End);
+    QTest::keyClicks(w.Text1(28), QStringLiteral("'s\""));
+    QCOMPARE(w.Text1(28)->text(), QStringLiteral("O'Haras"));
+    QTest::keyClick(w.Text1(28), Qt::Key_Home);
+    QGuiApplication::clipboard()->setText(QStringLiteral("'Mc"));
+    QTest::keyClick(w.Text1(28), Qt::Key_V, Qt::ControlModifier);
+    QCOMPARE(w.Text1(28)->text(), QStringLiteral("McO'Haras"));
+
+    type(19, "555-3333");
+    click("cmdSaveChanges");
+    QCOMPARE(lastMessage(), QStringLiteral("Changes successfully saved."));
+    const QVariantMap row = StoredRows(m_home->databasePath()).first();
+    QCOMPARE(row.value("LastName").toString(), QStringLiteral("McO'Haras"));
+    QCOMPARE(row.value("HomeAddress1").toString(), longAddress);
+    QCOMPARE(row.value("WorkPhone").toString(), QStringLiteral("555-3333"));
+}
+
+void tst_frmPatientInfo::writesThatReachNoMemberAreReported()
+{
+    addMembers(
+        {SampleMember("Anna", "Berg", "1"), SampleMember("Otto", "Stone", "2"), SampleMember("Ida", "Reed", "3")});
+    frmPatientInfo &w = openWindow();
+    showTab(EditTab);
+    const QString path = m_home->databasePath();
+    const QString gone = QStringLiteral("This member is no longer in the database: another program deleted it, or "
+                                        "saved it again, after it was shown here. Your changes have not been saved "
+                                        "and are still on screen.");
+
+    // Deleted by another copy: Save Now, and Yes when leaving, save nothing.
+    type(19, "555-0000");
+    otherProgram(path, QStringLiteral("DELETE FROM People WHERE FirstName = 'Anna'"));
+    click("cmdSaveChanges");
+    QCOMPARE(m_dialogs->boxes.size(), 1);
+    QCOMPARE(lastMessage(), gone);
+    QCOMPARE(m_dialogs->boxes.last().title, QStringLiteral("Changes not saved"));
+    QCOMPARE(m_dialogs->boxes.last().icon, MessageIcon::Exclamation);
+    QCOMPARE(w.Text1(19)->text(), QStringLiteral("555-0000"));
+    QCOMPARE(w.Text1(29)->text(), QStringLiteral("Anna"));
+    m_dialogs->answers.enqueue(MessageAnswer::Yes);
+    clickData("Data1", "MoveNext");
+    QCOMPARE(lastMessage(), gone);
+    QCOMPARE(w.Text1(19)->text(), QStringLiteral("555-0000"));
+    QCOMPARE(StoredRows(path).size(), 2);
+    for (const QVariantMap &row : StoredRows(path))
+        QVERIFY(row.value("WorkPhone").toString() != QStringLiteral("555-0000"));
+    m_dialogs->answers.enqueue(MessageAnswer::No);
+    clickData("Data1", "MoveFirst");
+    QCOMPARE(w.Text1(29)->text(), QStringLiteral("Otto"));
+
+    // Changed by another program: not saved at first, saved on a second Save Now.
+    type(19, "555-1111");
+    otherProgram(path, QStringLiteral("UPDATE People SET HomeAddress2 = 'Flat 9' WHERE FirstName = 'Otto'"));
+    m_dialogs->clearShown();
+    click("cmdSaveChanges");
+    QCOMPARE(lastMessage(), QStringLiteral("Another program changed this member after it was shown here. Your "
+                                           "changes have not been saved and are still on screen. Press Save Now "
+                                           "again to save them over the other program's changes."));
+    QCOMPARE(m_dialogs->boxes.last().title, QStringLiteral("Changes not saved"));
+    QCOMPARE(w.Text1(19)->text(), QStringLiteral("555-1111"));
+    QVERIFY(StoredRows(path).first().value("WorkPhone").toString() != QStringLiteral("555-1111"));
+    click("cmdSaveChanges");
+    QCOMPARE(lastMessage(), QStringLiteral("Changes successfully saved."));
+    QCOMPARE(StoredRows(path).first().value("WorkPhone").toString(), QStringLiteral("555-1111"));
+
+    // Delete of a member already deleted: said so, both views start afresh.
+    otherProgram(path, QStringLiteral("DELETE FROM People WHERE FirstName = 'Otto'"));
+    m_dialogs->answers.enqueue(MessageAnswer::Yes);
+    click("cmdDelete");
+    QCOMPARE(lastMessage(), QStringLiteral("This member had already been deleted by another program."));
+    QCOMPARE(m_dialogs->boxes.last().icon, MessageIcon::Exclamation);
+    QCOMPARE(w.Text1(29)->text(), QStringLiteral("Ida"));
+    QCOMPARE(w.findChild<QLineEdit *>("txtFirstName")->text(), QStringLiteral("Ida"));
+
+    // Delete of a member changed meanwhile: not deleted, shown as stored.
+    otherProgram(path, QStringLiteral("UPDATE People SET WorkPhone = '999' WHERE FirstName = 'Ida'"));
+    m_dialogs->answers.enqueue(MessageAnswer::Yes);
+    click("cmdDelete");
+    QCOMPARE(lastMessage(), QStringLiteral("Another program changed this member after it was shown here, so it was "
+                                           "not deleted. It is now shown as stored; press Delete again if you still "
+                                           "wish to delete this person."));
+    QCOMPARE(StoredRows(path).size(), 1);
+    QCOMPARE(w.Text1(19)->text(), QStringLiteral("999"));
+    m_dialogs->answers.enqueue(MessageAnswer::Yes);
+    click("cmdDelete");
+    QCOMPARE(StoredRows(path).size(), 0);
+}
+
+void tst_frmPatientInfo::addingOverTheEditedMemberAsksFirst()
+{
+    addMembers({SampleMember("Anna", "Berg", "555-0101"), SampleMember("Otto", "Stone", "2")});
+    frmPatientInfo &w = openWindow();
+    const QString path = m_home->databasePath();
+    const QList<QVariantMap> before = StoredRows(path);
+    showTab(EditTab);
+    type(19, "555-2222");
+    showTab(AddMemberTab);
+    fillNewMember(); // Anna Berg 555-0101 again: replaces the member edited
+    answerUpTo50([](int) { return 1; });
+
+    // Cancel: nothing added, the edits stay.
+    m_dialogs->answers.enqueue(MessageAnswer::Cancel);
+    click("cmdSaveAll");
+    QCOMPARE(m_dialogs->boxes.size(), 1);
+    QCOMPARE(StoredRows(path), before);
+    QCOMPARE(w.Text1(19)->text(), QStringLiteral("555-2222"));
+
+    // Yes: the edits are saved while the member is still there, then replaced.
+    m_dialogs->answers.enqueue(MessageAnswer::Yes);
+    m_dialogs->clearShown();
+    click("cmdSaveAll");
+    QCOMPARE(m_dialogs->boxes.size(), 2);
+    QCOMPARE(lastMessage(), QStringLiteral("New member successfully added to database!"));
+    const QList<QVariantMap> rows = StoredRows(path);
+    QCOMPARE(rows.size(), 2);
+    QCOMPARE(rows.at(1).value("FirstName").toString(), QStringLiteral("Anna"));
+    // The edit tab shows a member that exists, and writes to it work.
+    QCOMPARE(w.Text1(29)->text(), QStringLiteral("Otto"));
+    showTab(EditTab);
+    type(19, "555-4444");
+    click("cmdSaveChanges");
+    QCOMPARE(lastMessage(), QStringLiteral("Changes successfully saved."));
+    QCOMPARE(StoredRows(path).first().value("WorkPhone").toString(), QStringLiteral("555-4444"));
 }
 
 void tst_frmPatientInfo::exitEndsAtOnce()
