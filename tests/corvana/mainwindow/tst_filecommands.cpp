@@ -99,15 +99,21 @@ private slots:
         QVERIFY(box(window.get(), "txtName")->hasFocus());
 
         QString offered;
-        whenLauncherShows(window.get(), [&offered](frmAction *launcher) {
+        QString offeredInFull;
+        whenLauncherShows(window.get(), [&offered, &offeredInFull](frmAction *launcher) {
             offered = control<QPushButton>(launcher, "Stat")->text();
+            offeredInFull = control<QPushButton>(launcher, "Stat")->toolTip();
             control<QAbstractButton>(launcher, "cmdOpen")->click();
         });
         trigger("mnuExit");
         QVERIFY(QFile::exists(name));
         QCOMPARE(QFileInfo(name).size(), 0);
         QCOMPARE(GetLastFile(), name);
-        QCOMPARE(offered, "Open last file: " + name);
+        // A long path keeps its start and its file name on the button and
+        // is whole in the tooltip.
+        QVERIFY(offered.startsWith("Open last file: /"));
+        QVERIFY(offered.endsWith("/new.crv"));
+        QVERIFY(offeredInFull.contains(name));
         // The launcher's choice runs from the timer: Open asks for a file.
         QVERIFY(waitForTimer(window.get()));
         QCOMPARE(dialogs->fileRequests.last().title, QString("Open Corvana file"));
