@@ -9,6 +9,8 @@
 #include "pairwell/mainwindow/frmPatientInfoControls.h"
 #include "pairwell/members/MemberValidation.h"
 #include "pairwell/members/MemberValues.h"
+#include "pairwell/print/PairwellPrinting.h"
+#include "pairwell/print/PrintedForms.h"
 #include "pairwell/questionnaire/Questionnaire.h"
 #include "platform/Centring.h"
 #include "platform/Dialogs.h"
@@ -16,6 +18,7 @@
 #include "platform/MousePointer.h"
 #include "platform/ProgramFolder.h"
 #include "platform/Twips.h"
+#include "platform/printing/PrintRuns.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -160,6 +163,8 @@ void frmPatientInfo::connectControls()
     onClick("cmdSearch", &frmPatientInfo::cmdSearch_Click);
     onClick("cmdMatchSearch", &frmPatientInfo::cmdMatchSearch_Click);
     onClick("cmdMatchNext", &frmPatientInfo::cmdMatchNext_Click);
+    onClick("SSCommand9", &frmPatientInfo::SSCommand9_Click);
+    onClick("SSCommand3", &frmPatientInfo::SSCommand3_Click);
 
     for (const AgeSpinner &spinner : ageSpinners) {
         auto *spin = control<SpinButton>(QString::fromLatin1(spinner.name));
@@ -167,6 +172,10 @@ void frmPatientInfo::connectControls()
         connect(spin, &SpinButton::SpinUp, box, [box] { box->setText(SpinUpText(box->text())); });
         connect(spin, &SpinButton::SpinDown, box, [box] { box->setText(SpinDownText(box->text())); });
     }
+    auto *copies = control<QLineEdit>(QStringLiteral("Text3"));
+    auto *copiesSpin = control<SpinButton>(QStringLiteral("SpinButton1"));
+    connect(copiesSpin, &SpinButton::SpinUp, copies, [copies] { copies->setText(SpinUpText(copies->text())); });
+    connect(copiesSpin, &SpinButton::SpinDown, copies, [copies] { copies->setText(SpinDownText(copies->text())); });
 }
 
 void frmPatientInfo::setPracticeMode(bool practice)
@@ -557,4 +566,45 @@ void frmPatientInfo::mnuAbout_Click()
 {
     frmAbout about(this);
     about.exec();
+}
+
+// ---- Printed forms ------------------------------------------------------
+
+void frmPatientInfo::SSCommand9_Click()
+{
+    PrintFormCopies(PrintedForm::MemberInformation,
+                    QStringLiteral("Member Information Forms have been sent to the printer."));
+}
+
+void frmPatientInfo::SSCommand3_Click()
+{
+    PrintFormCopies(PrintedForm::Questionnaire, QStringLiteral("Questionnaires have been sent to the printer."));
+}
+
+void frmPatientInfo::PrintFormCopies(PrintedForm form, const QString &sentMessage)
+{
+    const qint64 copies = RequestedCopies(control<QLineEdit>(QStringLiteral("Text3"))->text());
+    if (copies < 1)
+        return;
+    const QString serviceName = control<QLineEdit>(QStringLiteral("Text2"))->text();
+
+    platform::mousePointer().setHourglass();
+    std::unique_ptr<platform::Printer> printer = platform::printRuns().startRun(PairwellPrintRunSettings());
+    PrintForms(*printer, form, serviceName, copies);
+    printer->finishRun();
+    platform::mousePointer().setDefault();
+
+    // A printer that fails takes no further job, so the failure is the
+    // user's news rather than a message that the forms went out. A run the
+    // user called off (no file chosen for the PDF) ends quietly.
+    switch (printer->status()) {
+    case platform::Printer::Status::Ready:
+        platform::showMessage(sentMessage, Title, MessageIcon::Information);
+        break;
+    case platform::Printer::Status::Failed:
+        platform::showMessage(printer->failureDescription(), Title, MessageIcon::Critical);
+        break;
+    case platform::Printer::Status::Cancelled:
+        break;
+    }
 }

@@ -15,6 +15,7 @@ class QGroupBox;
 class QLabel;
 class QTabWidget;
 enum class MemberTab;
+enum class PrintedForm;
 
 // Pairwell's main window: the tabs "Match", "Add Member",
 // "Delete, Update, Search" and "Questionnaire", the menu bar, and the two
@@ -56,6 +57,8 @@ public:
     void cmdSearch_Click();
     void cmdMatchSearch_Click();
     void cmdMatchNext_Click();
+    void SSCommand9_Click();
+    void SSCommand3_Click();
     void mnuExit_Click();
     void mnuContents_Click();
     void mnuAbout_Click();
@@ -91,6 +94,9 @@ private:
     bool ConfirmLeaveEditedMember();
     // Shows the tab that holds `box` and gives it the focus.
     void focusBox(QLineEdit *box);
+    // Prints the copies of `form` that the tab "Questionnaire" asks for and
+    // says how it went; `sentMessage` when all went out.
+    void PrintFormCopies(PrintedForm form, const QString &sentMessage);
 
     MemberStore m_store;
     std::unique_ptr<platform::WindowBuilder> m_controls;

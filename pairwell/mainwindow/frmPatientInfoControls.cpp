@@ -110,9 +110,18 @@ const QList<ControlRow> patientInfoControls = {
     {"cmdDelete", ControlKind::Button, "SSTab1(2)", 4740, 1680, 4500, 480, "Delete"},
     {"cmdSearch", ControlKind::Button, "SSTab1(2)", 4740, 2280, 4500, 480, "Search"},
 
-    // Tab "Questionnaire": the questionnaire to read on screen.
-    {"SSFrame1(6)", ControlKind::Frame, "SSTab1(3)", 120, 60, 9120, 5160, "Questionnaire Viewer"},
-    {"Text4", ControlKind::MultiLineText, "SSFrame1(6)", 120, 300, 8880, 4740, ""},
+    // Tab "Questionnaire": blank forms to print for new members, and the
+    // questionnaire to read on screen.
+    {"SSFrame1(7)", ControlKind::Frame, "SSTab1(3)", 120, 60, 9120, 1380, "Questionnaire Setup"},
+    {"lblServiceName", ControlKind::Label, "SSFrame1(7)", 120, 330, 2520, 255, "Name of your dating service:"},
+    {"Text2", ControlKind::TextBox, "SSFrame1(7)", 2700, 300, 3000, 315, ""},
+    {"lblCopies", ControlKind::Label, "SSFrame1(7)", 120, 810, 2520, 255, "Number of copies to print:"},
+    {"Text3", ControlKind::TextBox, "SSFrame1(7)", 2700, 780, 900, 315, "1"},
+    {"SpinButton1", PairwellKind::SpinButton, "SSFrame1(7)", 3600, 780, 240, 315, ""},
+    {"SSCommand9", ControlKind::Button, "SSFrame1(7)", 5880, 240, 3060, 435, "Print Member Information Forms"},
+    {"SSCommand3", ControlKind::Button, "SSFrame1(7)", 5880, 780, 3060, 435, "Print Questionnaires"},
+    {"SSFrame1(6)", ControlKind::Frame, "SSTab1(3)", 120, 1500, 9120, 3720, "Questionnaire Viewer"},
+    {"Text4", ControlKind::MultiLineText, "SSFrame1(6)", 120, 300, 8880, 3300, ""},
 };
 
 constexpr MemberBoxes memberBoxes[MemberFieldCount] = {

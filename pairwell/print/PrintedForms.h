@@ -1,0 +1,30 @@
+#pragma once
+
+#include <QString>
+#include <QtGlobal>
+
+namespace platform {
+class Printer;
+}
+
+// The blank forms a dating service hands its new members to fill in, each
+// titled with the service's own name: the member information form (blank
+// lines for the details the tab "Add Member" takes) and the questionnaire.
+enum class PrintedForm { MemberInformation, Questionnaire };
+
+// How many copies the text of a "Number of copies" box asks for: its
+// leading number rounded to the nearest integer, a half going to the even
+// neighbour; 0 when that number is 0 or less or rounds to 0.
+qint64 RequestedCopies(const QString &copiesText);
+
+// Prints `copies` copies of `form` one after the other, titled with
+// `serviceName` less the spaces at both ends. A member information form is
+// one print job; a questionnaire is three jobs of one page each. The copies
+// stop early only when the printer has stopped, since nothing more could
+// go out then; the caller ends the run.
+void PrintForms(platform::Printer &printer, PrintedForm form, const QString &serviceName, qint64 copies);
+
+// One copy each, titled with `serviceName` as it stands, in "MS Sans Serif"
+// 10 (where the system lacks that font, its font substitution stands in).
+void PrintMemberInformationForm(platform::Printer &printer, const QString &serviceName);
+void PrintQuestionnaire(platform::Printer &printer, const QString &serviceName);

@@ -1,0 +1,289 @@
+#include "pairwell/print/PairwellPrinting.h"
+#include "pairwell/print/PrintedForms.h"
+#include "pairwell/questionnaire/Questionnaire.h"
+#include "platform/printing/PrintRuns.h"
+#include "platform/printing/RecordingPrinter.h"
+#include "support/PdfText.h"
+
+#include <QTemporaryDir>
+#include <QtTest>
+
+using platform::PrintCall;
+using platform::PrintJob;
+using platform::RecordingPrinter;
+
+namespace {
+
+// The recording printer's line height for a 10-point font.
+constexpr int LineHeight = 230;
+
+QString spaces(int count)
+{
+    return QString(count, QLatin1Char(' '));
+}
+
+QString underscores(int count)
+{
+    return QString(count, QLatin1Char('_'));
+}
+
+// Every line of `job` starts at the left edge, one line below the one
+// before, in "MS Sans Serif" 10, neither bold nor italic.
+void checkLayout(const PrintJob &job)
+{
+    const QList<PrintCall> lines = job.lines();
+    for (int i = 0; i < lines.size(); ++i) {
+        const PrintCall &line = lines.at(i);
+        const QByteArray where = QStringLiteral("line %1: %2").arg(i).arg(line.text).toUtf8();
+        QVERIFY2(line.x == 0 && line.y == i * LineHeight, where.constData());
+        QVERIFY2(line.fontName == QLatin1String("MS Sans Serif") && line.fontSize == 10, where.constData());
+        QVERIFY2(!line.bold && !line.italic, where.constData());
+    }
+}
+
+QStringList textsOf(const PrintJob &job)
+{
+    QStringList texts;
+    for (const PrintCall &line : job.lines())
+        texts << line.text;
+    return texts;
+}
+
+// Question lines and options lines of `first` to `last`, with the blank
+// lines between them, and one after `last` when asked.
+QStringList questionLines(int first, int last, bool blankAfterLast)
+{
+    QStringList lines;
+    for (int number = first; number <= last; ++number) {
+        lines << QuestionLine(number) << OptionsLine(number);
+        if (number < last || blankAfterLast)
+            lines << QString();
+    }
+    return lines;
+}
+
+} // namespace
+
+class tst_Forms : public QObject {
+    Q_OBJECT
+private slots:
+    void memberInformationFormLineByLine_data();
+    void memberInformationFormLineByLine();
+    void questionnaireIsThreeOnePageJobs();
+    void copiesFromTheBoxText_data();
+    void copiesFromTheBoxText();
+    void aFailingPrinterStopsTheCopies();
+    void questionnaireInAPdf();
+};
+
+void tst_Forms::memberInformationFormLineByLine_data()
+{
+    QTest::addColumn<QString>("serviceName");
+    QTest::addColumn<QString>("title");
+    QTest::newRow("name trimmed") << "  Sunrise Dating  " << spaces(45) + "Sunrise Dating Information Form";
+    QTest::newRow("no name") << "" << spaces(45) + " Information Form";
+}
+
+void tst_Forms::memberInformationFormLineByLine()
+{
+    QFETCH(QString, serviceName);
+    QFETCH(QString, title);
+    RecordingPrinter printer;
+    PrintForms(printer, PrintedForm::MemberInformation, serviceName, 1);
+    printer.finishRun();
+
+    QCOMPARE(printer.jobs().size(), 1);
+    QCOMPARE(printer.jobs()[0].pageCount(), 1);
+    const QString in = spaces(4);
+    const QStringList expected = {
+        "",
+        title,
+        "",
+        "",
+        in + "Please provide all the information requested below.  Thank you.",
+        in + underscores(87),
+        "",
+        in + "First Name ____________________  Last Name _____________________  Age ______  Sex _____",
+        "",
+        in + "Home Address " + underscores(74),
+        in + spaces(29) + underscores(74),
+        in + spaces(29) + underscores(74),
+        "",
+        in + "Home Phone _________________",
+        "",
+        "",
+        in + "Work Address " + underscores(74),
+        in + spaces(27) + underscores(74),
+        in + spaces(27) + underscores(74),
+        "",
+        in + "Work Phone _________________",
+        "",
+        in + "Minimum Age of Each Match ______     Maximum Age of Each Match ______",
+    };
+    QCOMPARE(textsOf(printer.jobs()[0]), expected);
+    checkLayout(printer.jobs()[0]);
+    QVERIFY(printer.recording()->outputKept);
+}
+
+void tst_Forms::questionnaireIsThreeOnePageJobs()
+{
+    RecordingPrinter printer;
+    PrintForms(printer, PrintedForm::Questionnaire, " Sunrise ", 1);
+    printer.finishRun();
+
+    const QList<PrintJob> &jobs = printer.jobs();
+    QCOMPARE(jobs.size(), 3);
+    for (const PrintJob &job : jobs) {
+        checkLayout(job);
+        if (QTest::currentTestFailed())
+            return;
+        QCOMPARE(job.pageCount(), 1);
+        for (const PrintCall &call : job.calls)
+            QVERIFY(call.kind == PrintCall::Kind::Line);
+    }
+
+    const QStringList first = textsOf(jobs[0]);
+    QStringList expectedFirst = {
+        "",
+        spaces(50) + "Sunrise Questionnaire",
+        "",
+        "",
+        "Please answer all the following questions.  Please choose only *one* answer for each question.",
+        "There are no right or wrong answers; this is only a survey of your likes, dislikes, and feelings.",
+        underscores(89),
+        "",
+    };
+    expectedFirst += questionLines(1, 18, false);
+    QCOMPARE(first, expectedFirst);
+    // The questions as they are worded on paper.
+    QCOMPARE(first.mid(8, 2), (QStringList{"1) Which of the following activities do you enjoy the most?",
+                                           "      a) Reading     b) Watching T.V.     c) Playing sports     "
+                                           "d) Hiking     e) Using the Internet"}));
+    QCOMPARE(first.mid(8 + 12 * 3, 2),
+             (QStringList{"13) I find telephone calls to be welcome interruptions.", "       a) True     b) False"}));
+    QCOMPARE(first.mid(8 + 14 * 3, 2), (QStringList{"15) How frequently do you go to bars?",
+                                                    "       a) Very frequently     b) Occasionally     c) Seldom     "
+                                                    "d) Never"}));
+    QVERIFY(first.constLast().startsWith(QLatin1String("       a) True")));
+
+    QCOMPARE(textsOf(jobs[1]), QStringList({"", ""}) + questionLines(19, 38, false));
+    const QStringList third = textsOf(jobs[2]);
+    QCOMPARE(third, QStringList({"", ""}) + questionLines(39, 50, true));
+    QVERIFY(third.at(third.size() - 3).startsWith(QLatin1String("50) ")));
+}
+
+void tst_Forms::copiesFromTheBoxText_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("copies");
+    QTest::newRow("0") << "0" << 0;
+    QTest::newRow("nothing") << "" << 0;
+    QTest::newRow("-1") << "-1" << 0;
+    QTest::newRow("text") << "many" << 0;
+    QTest::newRow("0.4 rounds to none") << "0.4" << 0;
+    QTest::newRow("1") << "1" << 1;
+    QTest::newRow("1.5 to even") << "1.5" << 2;
+    QTest::newRow("2.5 to even") << "2.5" << 2;
+    QTest::newRow("3.5 to even") << "3.5" << 4;
+    QTest::newRow("leading number") << " 3 copies" << 3;
+}
+
+void tst_Forms::copiesFromTheBoxText()
+{
+    QFETCH(QString, text);
+    QFETCH(int, copies);
+    QCOMPARE(RequestedCopies(text), qint64(copies));
+
+    RecordingPrinter forms;
+    PrintForms(forms, PrintedForm::MemberInformation, "Sunrise", RequestedCopies(text));
+    forms.finishRun();
+    QCOMPARE(forms.jobs().size(), copies);
+
+    RecordingPrinter questionnaires;
+    PrintForms(questionnaires, PrintedForm::Questionnaire, "Sunrise", RequestedCopies(text));
+    questionnaires.finishRun();
+    QCOMPARE(questionnaires.jobs().size(), 3 * copies);
+    // Every copy starts afresh at the top of its own sheet.
+    for (int job = 0; job < questionnaires.jobs().size(); job += 3)
+        QCOMPARE(questionnaires.jobs()[job].lines().at(1).text, spaces(50) + "Sunrise Questionnaire");
+}
+
+void tst_Forms::aFailingPrinterStopsTheCopies()
+{
+    // A count far beyond what could be printed: the copies must stop with
+    // the printer instead of running on without end.
+    QVERIFY(RequestedCopies("1e300") > 1000000000);
+
+    RecordingPrinter refusing;
+    refusing.failAtJobStart(1, "The printer is out of paper.");
+    PrintForms(refusing, PrintedForm::Questionnaire, "Sunrise", RequestedCopies("1e300"));
+    refusing.finishRun();
+    QCOMPARE(refusing.status(), platform::Printer::Status::Failed);
+    QCOMPARE(refusing.failureDescription(), QStringLiteral("The printer is out of paper."));
+    QVERIFY(refusing.jobs().isEmpty());
+
+    // The second page of the first copy fails: the first went out.
+    RecordingPrinter failingLater;
+    failingLater.failAtJobEnd(2, "Spooler error");
+    PrintForms(failingLater, PrintedForm::Questionnaire, "Sunrise", 2);
+    failingLater.finishRun();
+    QCOMPARE(failingLater.status(), platform::Printer::Status::Failed);
+    QCOMPARE(failingLater.jobs().size(), 1);
+    QCOMPARE(failingLater.jobsEnded(), 1);
+}
+
+void tst_Forms::questionnaireInAPdf()
+{
+    QTemporaryDir folder;
+    QVERIFY(folder.isValid());
+    const QString path = folder.filePath("questionnaire.pdf");
+    qputenv("PAIRWELL_PRINT_PDF", path.toLocal8Bit());
+    {
+        const std::unique_ptr<platform::Printer> printer = platform::printRuns().startRun(PairwellPrintRunSettings());
+        PrintForms(*printer, PrintedForm::Questionnaire, "Sunrise", 1);
+        printer->finishRun();
+        QCOMPARE(printer->status(), platform::Printer::Status::Ready);
+    }
+    qunsetenv("PAIRWELL_PRINT_PDF");
+
+    QString error;
+    const QList<PdfPage> pages = readPdfText(path, &error);
+    QVERIFY2(error.isEmpty(), qPrintable(error));
+    QCOMPARE(pages.size(), 3); // one page per job, no empty sheet between them
+
+    // The printable area starts a quarter inch in; lines follow one another
+    // at one line height of the font, whatever font stands in.
+    constexpr double Margin = 18;
+    const PdfWord *please = pages[0].find("Please");
+    const PdfWord *first = pages[0].find("1)");
+    const PdfWord *second = pages[0].find("2)");
+    QVERIFY(please && first && second);
+    const double lineHeight = (second->yMin - first->yMin) / 3;
+    QVERIFY2(lineHeight > 10 && lineHeight < 14, qPrintable(QString::number(lineHeight)));
+    QVERIFY(qAbs(please->xMin - Margin) <= 1);
+    QVERIFY(qAbs(first->xMin - Margin) <= 1);
+    QVERIFY(qAbs(first->yMin - please->yMin - 4 * lineHeight) <= 1);
+    const PdfWord *title = pages[0].find("Questionnaire");
+    QVERIFY(title);
+    QVERIFY(qAbs(title->yMin - please->yMin + 3 * lineHeight) <= 1);
+    QVERIFY(title->xMin > 100); // behind its fifty spaces
+
+    // Each page starts with the question that the previous one left off at,
+    // two lines down, and nothing runs off the right of the printable area.
+    const QList<QPair<QString, QString>> pageStarts = {{"19)", "18)"}, {"39)", "38)"}};
+    for (int page = 1; page <= 2; ++page) {
+        const PdfWord *start = pages[page].find(pageStarts[page - 1].first);
+        QVERIFY2(start, qPrintable(pageStarts[page - 1].first));
+        QVERIFY(qAbs(start->yMin - please->yMin + 2 * lineHeight) <= 1);
+        QVERIFY(!pages[page].find(pageStarts[page - 1].second));
+    }
+    QVERIFY(pages[0].find("18)"));
+    QVERIFY(pages[2].find("50)"));
+    for (const PdfPage &page : pages) {
+        for (const PdfWord &word : page.words)
+            QVERIFY2(word.xMax <= page.width - Margin + 0.5, qPrintable(word.text));
+    }
+}
+
+QTEST_MAIN(tst_Forms)
+#include "tst_forms.moc"
