@@ -113,11 +113,11 @@ const QList<ControlRow> patientInfoControls = {
     // Tab "Questionnaire": blank forms to print for new members, and the
     // questionnaire to read on screen.
     {"SSFrame1(7)", ControlKind::Frame, "SSTab1(3)", 120, 60, 9120, 1380, "Questionnaire Setup"},
-    {"lblServiceName", ControlKind::Label, "SSFrame1(7)", 120, 330, 2520, 255, "Name of your dating service:"},
-    {"Text2", ControlKind::TextBox, "SSFrame1(7)", 2700, 300, 3000, 315, ""},
-    {"lblCopies", ControlKind::Label, "SSFrame1(7)", 120, 810, 2520, 255, "Number of copies to print:"},
-    {"Text3", ControlKind::TextBox, "SSFrame1(7)", 2700, 780, 900, 315, "1"},
-    {"SpinButton1", PairwellKind::SpinButton, "SSFrame1(7)", 3600, 780, 240, 315, ""},
+    {"lblServiceName", ControlKind::Label, "SSFrame1(7)", 120, 330, 2760, 255, "Name of your dating service:"},
+    {"Text2", ControlKind::TextBox, "SSFrame1(7)", 2940, 300, 2760, 315, ""},
+    {"lblCopies", ControlKind::Label, "SSFrame1(7)", 120, 810, 2760, 255, "Number of copies to print:"},
+    {"Text3", ControlKind::TextBox, "SSFrame1(7)", 2940, 780, 900, 315, "1"},
+    {"SpinButton1", PairwellKind::SpinButton, "SSFrame1(7)", 3840, 780, 240, 315, ""},
     {"SSCommand9", ControlKind::Button, "SSFrame1(7)", 5880, 240, 3060, 435, "Print Member Information Forms"},
     {"SSCommand3", ControlKind::Button, "SSFrame1(7)", 5880, 780, 3060, 435, "Print Questionnaires"},
     {"SSFrame1(6)", ControlKind::Frame, "SSTab1(3)", 120, 1500, 9120, 3720, "Questionnaire Viewer"},

@@ -96,6 +96,11 @@ void tst_PrintForms::setupFrameStartsEmptyWithOneCopy()
     QCOMPARE(m_window->findChild<QPushButton *>("SSCommand3")->text(), QStringLiteral("Print Questionnaires"));
     for (QWidget *control : frame->findChildren<QWidget *>(Qt::FindDirectChildrenOnly))
         QVERIFY2(frame->rect().contains(control->geometry()), qPrintable(control->objectName()));
+    // Captions are read whole, not cut off at their control's edge.
+    for (const char *name : {"lblServiceName", "lblCopies", "SSCommand9", "SSCommand3"}) {
+        auto *control = m_window->findChild<QWidget *>(name);
+        QVERIFY2(control->sizeHint().width() <= control->width(), name);
+    }
 }
 
 void tst_PrintForms::spinButtonStepsTheCopies()
