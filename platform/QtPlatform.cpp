@@ -1,10 +1,13 @@
 #include "platform/QtPlatform.h"
 
+#include "platform/DesktopLinks.h"
 #include "platform/Dialogs.h"
 #include "platform/MousePointer.h"
 
 #include <QApplication>
 #include <QCursor>
+#include <QDesktopServices>
+#include <QDir>
 #include <QFileDialog>
 #include <QInputDialog>
 #include <QLabel>
@@ -106,12 +109,23 @@ public:
         // A name that does not exist yet may be typed, as for a new file.
         dialog.setFileMode(QFileDialog::AnyFile);
         dialog.setDefaultSuffix(request.defaultExtension);
+        if (request.programsOnly) {
+            // The filter is applied by Qt's own dialog; a desktop's dialog
+            // may not honour it.
+            dialog.setOption(QFileDialog::DontUseNativeDialog);
+            dialog.setFilter(QDir::AllDirs | QDir::Files | QDir::Executable | QDir::NoDotAndDotDot);
+        }
         if (!request.initialName.isEmpty())
             dialog.selectFile(request.initialName);
         if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
             return QString();
         return dialog.selectedFiles().constFirst();
     }
+};
+
+class QtDesktopLinks : public DesktopLinks {
+public:
+    bool openLink(const QUrl &link) override { return QDesktopServices::openUrl(link); }
 };
 
 class OverrideCursorDisplay : public PointerDisplay {
@@ -126,7 +140,9 @@ void installQtPlatform()
 {
     static QtDialogs dialogs;
     static OverrideCursorDisplay cursor;
+    static QtDesktopLinks links;
     installDialogs(&dialogs);
+    installDesktopLinks(&links);
     mousePointer().setDisplay(&cursor);
 }
 
