@@ -7,11 +7,13 @@
 #include <QApplication>
 #include <QCursor>
 #include <QDesktopServices>
-#include <QDir>
 #include <QFileDialog>
+#include <QFileInfo>
+#include <QFileSystemModel>
 #include <QInputDialog>
 #include <QLabel>
 #include <QMessageBox>
+#include <QSortFilterProxyModel>
 #include <QStringList>
 
 namespace platform {
@@ -65,6 +67,24 @@ QString toQtFilter(const QString &windowsFilter)
     return filters.join(QStringLiteral(";;"));
 }
 
+// Lists the folders and the files the user may run. (A QDir::Executable
+// filter on the dialog's model would hide the folders too, as long as the
+// model has not read them.)
+class ProgramsOnlyFilter : public QSortFilterProxyModel {
+public:
+    using QSortFilterProxyModel::QSortFilterProxyModel;
+
+protected:
+    bool filterAcceptsRow(int row, const QModelIndex &parent) const override
+    {
+        const auto *files = qobject_cast<const QFileSystemModel *>(sourceModel());
+        if (!files)
+            return true;
+        const QFileInfo info = files->fileInfo(files->index(row, 0, parent));
+        return info.isDir() || info.isExecutable();
+    }
+};
+
 class QtDialogs : public Dialogs {
 public:
     MessageAnswer messageBox(const QString &text, const QString &title, MessageIcon icon,
@@ -110,10 +130,9 @@ public:
         dialog.setFileMode(QFileDialog::AnyFile);
         dialog.setDefaultSuffix(request.defaultExtension);
         if (request.programsOnly) {
-            // The filter is applied by Qt's own dialog; a desktop's dialog
-            // may not honour it.
+            // Qt's own dialog takes a filter model; a desktop's may not.
             dialog.setOption(QFileDialog::DontUseNativeDialog);
-            dialog.setFilter(QDir::AllDirs | QDir::Files | QDir::Executable | QDir::NoDotAndDotDot);
+            dialog.setProxyModel(new ProgramsOnlyFilter(&dialog));
         }
         if (!request.initialName.isEmpty())
             dialog.selectFile(request.initialName);
