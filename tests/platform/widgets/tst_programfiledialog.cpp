@@ -38,6 +38,7 @@ private slots:
             QFile::setPermissions(folder.filePath("run-me"), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
 
         QStringList shown;
+        bool loaded = false;
         QTimer::singleShot(0, this, [&] {
             auto *dialog = qobject_cast<QFileDialog *>(QApplication::activeModalWidget());
             QVERIFY(dialog);
@@ -51,7 +52,7 @@ private slots:
                 return dialog->proxyModel() ? dialog->proxyModel()->mapFromSource(folderIndex) : folderIndex;
             };
             // The folder is read in the background.
-            QTest::qWaitFor([&] { return model->rowCount(root()) >= listed.size(); }, 5000);
+            loaded = QTest::qWaitFor([&] { return model->rowCount(root()) >= listed.size(); }, 5000);
             QTest::qWait(100);
             for (int row = 0; row < model->rowCount(root()); ++row)
                 shown << model->index(row, 0, root()).data().toString();
@@ -63,6 +64,7 @@ private slots:
         request.filter = "Programs|*";
         request.programsOnly = programsOnly;
         QCOMPARE(platform::dialogs().openFileName(request), QString());
+        QVERIFY(loaded);
         shown.sort();
         QCOMPARE(shown, listed);
     }
