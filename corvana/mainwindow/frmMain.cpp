@@ -770,7 +770,9 @@ void frmMain::fmeCompany_MouseMove(const QPoint &position)
 void frmMain::autoDial(FieldBox *txtBox, const QPoint &globalPosition)
 {
     m_offeredNumber = txtBox->text();
-    menuItem("mnuDial")->setText(QStringLiteral("Dial ") + m_offeredNumber);
+    // An ampersand in the number is shown, not taken as the item's key.
+    QString shown = m_offeredNumber;
+    menuItem("mnuDial")->setText(QStringLiteral("Dial ") + shown.replace(QLatin1Char('&'), QStringLiteral("&&")));
     mnuAutodial->popup(globalPosition);
 }
 
