@@ -19,6 +19,10 @@ struct OpenFileRequest {
     QString defaultExtension;
     QString filter;
     QString initialName;
+    // Lists only the files the user may run (and the folders), whatever
+    // their names: on systems where programs carry no extension a pattern
+    // cannot pick them out.
+    bool programsOnly = false;
 };
 
 // The modal boxes the programs show. Everything that asks the user or

@@ -1,14 +1,19 @@
 #include "platform/QtPlatform.h"
 
+#include "platform/DesktopLinks.h"
 #include "platform/Dialogs.h"
 #include "platform/MousePointer.h"
 
 #include <QApplication>
 #include <QCursor>
+#include <QDesktopServices>
 #include <QFileDialog>
+#include <QFileInfo>
+#include <QFileSystemModel>
 #include <QInputDialog>
 #include <QLabel>
 #include <QMessageBox>
+#include <QSortFilterProxyModel>
 #include <QStringList>
 
 namespace platform {
@@ -62,6 +67,24 @@ QString toQtFilter(const QString &windowsFilter)
     return filters.join(QStringLiteral(";;"));
 }
 
+// Lists the folders and the files the user may run. (A QDir::Executable
+// filter on the dialog's model would hide the folders too, as long as the
+// model has not read them.)
+class ProgramsOnlyFilter : public QSortFilterProxyModel {
+public:
+    using QSortFilterProxyModel::QSortFilterProxyModel;
+
+protected:
+    bool filterAcceptsRow(int row, const QModelIndex &parent) const override
+    {
+        const auto *files = qobject_cast<const QFileSystemModel *>(sourceModel());
+        if (!files)
+            return true;
+        const QFileInfo info = files->fileInfo(files->index(row, 0, parent));
+        return info.isDir() || info.isExecutable();
+    }
+};
+
 class QtDialogs : public Dialogs {
 public:
     MessageAnswer messageBox(const QString &text, const QString &title, MessageIcon icon,
@@ -106,12 +129,22 @@ public:
         // A name that does not exist yet may be typed, as for a new file.
         dialog.setFileMode(QFileDialog::AnyFile);
         dialog.setDefaultSuffix(request.defaultExtension);
+        if (request.programsOnly) {
+            // Qt's own dialog takes a filter model; a desktop's may not.
+            dialog.setOption(QFileDialog::DontUseNativeDialog);
+            dialog.setProxyModel(new ProgramsOnlyFilter(&dialog));
+        }
         if (!request.initialName.isEmpty())
             dialog.selectFile(request.initialName);
         if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
             return QString();
         return dialog.selectedFiles().constFirst();
     }
+};
+
+class QtDesktopLinks : public DesktopLinks {
+public:
+    bool openLink(const QUrl &link) override { return QDesktopServices::openUrl(link); }
 };
 
 class OverrideCursorDisplay : public PointerDisplay {
@@ -126,7 +159,9 @@ void installQtPlatform()
 {
     static QtDialogs dialogs;
     static OverrideCursorDisplay cursor;
+    static QtDesktopLinks links;
     installDialogs(&dialogs);
+    installDesktopLinks(&links);
     mousePointer().setDisplay(&cursor);
 }
 

@@ -1,10 +1,12 @@
 #include "corvana/mainwindow/frmMain.h"
 
+#include "corvana/dial/Autodial.h"
 #include "corvana/mainwindow/ContactPanel.h"
 #include "corvana/mainwindow/CorvanaControls.h"
 #include "corvana/mainwindow/ProgramState.h"
 #include "corvana/mainwindow/frmAction.h"
 #include "corvana/mainwindow/frmSearch.h"
+#include "corvana/preferences/frmPrefer.h"
 #include "corvana/records/FieldToolkit.h"
 #include "corvana/records/NameListModel.h"
 #include "corvana/records/NameSearch.h"
@@ -250,6 +252,36 @@ void frmMain::connectControls()
         control->installEventFilter(this);
     lstName->viewport()->installEventFilter(this);
     m_client->installEventFilter(this);
+    connectAutodial();
+}
+
+void frmMain::connectAutodial()
+{
+    // The Telephone box itself keeps the usual edit menu; its number is
+    // offered through its caption.
+    static const struct {
+        const char *control;
+        const char *offered;
+    } offers[] = {
+        {"lblTelephone", "txtTelephone"},
+        {"lblTelefax", "txtTelefax"},
+        {"txtTelefax", "txtTelefax"},
+        {"lblHomeTelephone", "txtHomeTelephone"},
+        {"txtHomeTelephone", "txtHomeTelephone"},
+        {"lblModem", "txtModem"},
+        {"txtModem", "txtModem"},
+    };
+    for (const auto &offer : offers) {
+        QWidget *control = m_controls.control(QString::fromLatin1(offer.control));
+        auto *offered = m_controls.control<FieldBox>(QString::fromLatin1(offer.offered));
+        m_dialOffers.insert(control, offered);
+        if (control == offered)
+            control->setContextMenuPolicy(Qt::PreventContextMenu);
+        else {
+            m_focusLabels.insert(control, offered);
+            control->setMouseTracking(true);
+        }
+    }
 }
 
 // ---------------------------------------------------------------------------
@@ -482,8 +514,11 @@ void frmMain::ShowCloneWindow()
 
 void frmMain::ShowPreferences()
 {
-    platform::showMessage(QStringLiteral("The Preferences window is not available in this version."),
-                          QStringLiteral("Preferences"), platform::MessageIcon::Information);
+    // Close asks for the current file to be opened; the close box leaves
+    // the window as it was.
+    frmPrefer preferences(this);
+    if (preferences.exec() == QDialog::Accepted)
+        Timer1->start();
 }
 
 void frmMain::ShowPrintWindow()
@@ -732,6 +767,20 @@ void frmMain::fmeCompany_MouseMove(const QPoint &position)
         UpdateRecord();
 }
 
+void frmMain::autoDial(FieldBox *txtBox, const QPoint &globalPosition)
+{
+    m_offeredNumber = txtBox->text();
+    // An ampersand in the number is shown, not taken as the item's key.
+    QString shown = m_offeredNumber;
+    menuItem("mnuDial")->setText(QStringLiteral("Dial ") + shown.replace(QLatin1Char('&'), QStringLiteral("&&")));
+    mnuAutodial->popup(globalPosition);
+}
+
+void frmMain::mnuDial_Click()
+{
+    Autodial::dial(m_offeredNumber, *txtStat);
+}
+
 void frmMain::cmdTAB_Click()
 {
     focusNextChild();
@@ -854,7 +903,17 @@ bool frmMain::eventFilter(QObject *watched, QEvent *event)
             mnuProgramit->menuAction()->setVisible(false);
         }
         break;
+    case QEvent::MouseButtonPress: {
+        auto *press = static_cast<QMouseEvent *>(event);
+        if (press->button() == Qt::RightButton && m_dialOffers.contains(watched)) {
+            autoDial(m_dialOffers.value(watched), press->globalPosition().toPoint());
+            return true;
+        }
+        break;
+    }
     case QEvent::MouseMove:
+        if (FieldBox *box = m_focusLabels.value(watched))
+            box->setFocus(Qt::MouseFocusReason);
         if (watched == lstName || watched == lstName->viewport())
             lstName_MouseMove();
         else if (watched == fmeCompany)

@@ -69,6 +69,10 @@ public:
     bool CheckNameExists(const QString &sName) const;
     void SearchRecord();
 
+    // Autodial: offers the number of `txtBox` in the pop-up menu at
+    // `globalPosition` (the mouse position).
+    void autoDial(FieldBox *txtBox, const QPoint &globalPosition);
+
     // Layout
     void InitResize();
     void ActiveResize();
@@ -126,6 +130,7 @@ private:
     void buildMenus();
     void buildToolbar();
     void connectControls();
+    void connectAutodial();
     QAction *menuItem(const char *name) const;
     void dockBars();
     void applyDefaultFonts();
@@ -147,6 +152,7 @@ private:
     void fmeCompany_MouseMove(const QPoint &position);
     void mnuSearchRecord_Click();
     void mnuExit_Click();
+    void mnuDial_Click();
 
     QString m_commandLine;
     QWidget *m_client;
@@ -168,6 +174,13 @@ private:
     QMenu *mnuProgramit = nullptr;
     QMenu *mnuAutodial = nullptr;
     ProgramMenuArray *mnuProgram = nullptr;
+
+    // The captions and boxes whose right click offers a number to dial, with
+    // the box whose number they offer; the captions the focus follows the
+    // mouse over, with their boxes; the number the dial menu offers.
+    QHash<QObject *, FieldBox *> m_dialOffers;
+    QHash<QObject *, FieldBox *> m_focusLabels;
+    QString m_offeredNumber;
 
     NameListModel *m_names = nullptr;
     std::unique_ptr<clsRolodex> m_rolodex;

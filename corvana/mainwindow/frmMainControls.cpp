@@ -107,7 +107,7 @@ std::span<const frmMain::MenuRow> frmMain::menuTable()
         {"mnuDeleteEntry", "mnuProgramit", "&Delete", nullptr, nullptr},
 
         {"mnuAutodial", nullptr, "&Autodial", nullptr, nullptr},
-        {"mnuDial", "mnuAutodial", "Dial ", nullptr, nullptr},
+        {"mnuDial", "mnuAutodial", "Dial ", nullptr, &frmMain::mnuDial_Click},
 
         {"mnuHelp", nullptr, "&Help", nullptr, nullptr},
         {"mnuHelpContents", "mnuHelp", "&Contents", "F1", &frmMain::ShowHelp},

@@ -336,8 +336,6 @@ private slots:
         QTest::addColumn<QString>("title");
         QTest::newRow("clone") << "mnuClone"
                                << "Clone";
-        QTest::newRow("preferences") << "mnuPreferences"
-                                     << "Preferences";
     }
     void windowsOfLaterVersionsLeaveTheStateAlone()
     {

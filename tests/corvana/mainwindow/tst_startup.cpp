@@ -136,6 +136,8 @@ private slots:
         QString caption;
         bool enabled = true;
         QString buttonCaption;
+        QObject watch;
+        whenModalShows(&watch, "frmPrefer", [](QDialog *preferences) { preferences->close(); });
         window = startWithLauncher([&](frmAction *launcher) {
             auto *stat = control<QPushButton>(launcher, "Stat");
             caption = stat->text();
@@ -171,6 +173,8 @@ private slots:
         SaveLastFile(folder->writeRolodex("last.crv", {record({"Ann"})}));
         QString focusedAtStart;
         bool anyDefault = true;
+        QObject watch;
+        whenModalShows(&watch, "frmPrefer", [](QDialog *preferences) { preferences->close(); });
         window = startWithLauncher([&](frmAction *launcher) {
             launcher->activateWindow();
             QVERIFY(QTest::qWaitForWindowActive(launcher));

@@ -95,6 +95,20 @@ void whenLauncherShows(QObject *owner, std::function<void(frmAction *)> choose)
     poll->start();
 }
 
+void whenModalShows(QObject *owner, const QString &objectName, std::function<void(QDialog *)> answer)
+{
+    auto *poll = new QTimer(owner);
+    poll->setInterval(10);
+    QObject::connect(poll, &QTimer::timeout, poll, [poll, objectName, answer = std::move(answer)] {
+        auto *dialog = qobject_cast<QDialog *>(QApplication::activeModalWidget());
+        if (!dialog || dialog->objectName() != objectName || !dialog->isVisible())
+            return;
+        poll->stop();
+        answer(dialog);
+    });
+    poll->start();
+}
+
 std::unique_ptr<frmMain> startWithLauncher(std::function<void(frmAction *)> choose)
 {
     auto window = std::make_unique<frmMain>(QString());

@@ -1,0 +1,76 @@
+#pragma once
+
+#include "platform/Dialogs.h"
+#include "platform/WindowBuilder.h"
+
+#include <QDialog>
+#include <span>
+
+class QCheckBox;
+class QLabel;
+class QLineEdit;
+class QListWidget;
+class QSlider;
+class QTabWidget;
+
+// The preferences: the programs associated files are opened with, whether
+// the main window minimises itself when it starts one, the default font and
+// size, the fourteen field descriptions and the modem's port. Programs are
+// stored the moment Add or Update is pressed; everything else when Close
+// (or Esc) is pressed, which also asks the main window to open the current
+// file. The close box leaves without storing anything more.
+class frmPrefer : public QDialog {
+    Q_OBJECT
+public:
+    explicit frmPrefer(QWidget *parent = nullptr);
+    ~frmPrefer() override;
+
+    void FillFontListBox();
+    void SelectActiveFont();
+    void ChangeFont();
+    void FillFieldsDesc();
+    void SaveFieldsDesc();
+    void FillCommPortList();
+
+    // What the Locate button asks the file dialog for.
+    static platform::OpenFileRequest locateRequest(const QString &currentPath);
+
+    // The inner size of the design, in twips.
+    static constexpr int DesignWidth = 6240;
+    static constexpr int DesignHeight = 4545;
+    // The tab the window opens on: "Associated Programs".
+    static constexpr int OpeningTab = 1;
+    static constexpr int FieldCount = 14;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+
+private:
+    static std::span<const platform::ControlRow> controlTable(); // frmPreferControls.cpp
+    static const platform::ControlFactory &controlFactory();     // frmPreferControls.cpp
+
+    void placePagesBelowTabs();
+    void Form_Load();
+    void FillProgramList();
+    void setFontSizeCaption(const QString &caption);
+    void Slider1_Scroll(int value);
+    void lstPrograms_Click();
+    void cmdLocate_Click();
+    void cmdAdd_Click();
+    void cmdUpdate_Click();
+    void cmdOK_Click();
+    QLineEdit *txtField(int n) const;
+
+    platform::WindowBuilder m_controls;
+    QTabWidget *ssTab;
+    QListWidget *lstFont;
+    QLabel *lblFont;
+    QLabel *lblFontSize;
+    QSlider *Slider1;
+    QListWidget *lstPrograms;
+    QLineEdit *txtTitle;
+    QLineEdit *txtLocation;
+    QCheckBox *chkMinimize;
+    QListWidget *lstComm;
+};
