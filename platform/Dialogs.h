@@ -19,6 +19,9 @@ struct OpenFileRequest {
     QString defaultExtension;
     QString filter;
     QString initialName;
+    // Which pair of the filter is chosen when the dialog opens, counted
+    // from 1 as the filter lists it.
+    int filterIndex = 1;
 };
 
 // The modal boxes the programs show. Everything that asks the user or

@@ -100,12 +100,15 @@ public:
 
     QString openFileName(const OpenFileRequest &request) override
     {
-        QFileDialog dialog(QApplication::activeWindow(), request.title, request.initialFolder,
-                           toQtFilter(request.filter));
+        const QString filters = toQtFilter(request.filter);
+        QFileDialog dialog(QApplication::activeWindow(), request.title, request.initialFolder, filters);
         dialog.setAcceptMode(QFileDialog::AcceptOpen);
         // A name that does not exist yet may be typed, as for a new file.
         dialog.setFileMode(QFileDialog::AnyFile);
         dialog.setDefaultSuffix(request.defaultExtension);
+        const QStringList filterList = filters.split(QStringLiteral(";;"));
+        if (request.filterIndex >= 1 && request.filterIndex <= filterList.size())
+            dialog.selectNameFilter(filterList.at(request.filterIndex - 1));
         if (!request.initialName.isEmpty())
             dialog.selectFile(request.initialName);
         if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())

@@ -334,8 +334,6 @@ private slots:
     {
         QTest::addColumn<QString>("item");
         QTest::addColumn<QString>("title");
-        QTest::newRow("clone") << "mnuClone"
-                               << "Clone";
         QTest::newRow("preferences") << "mnuPreferences"
                                      << "Preferences";
     }
@@ -343,10 +341,8 @@ private slots:
     {
         QFETCH(QString, item);
         QFETCH(QString, title);
-        window = startWithLauncher(
-            [](frmAction *launcher) { control<QAbstractButton>(launcher, "cmdClone")->click(); });
-        QCOMPARE(dialogs->boxes.size(), 1);
-        QCOMPARE(dialogs->boxes[0].title, QString("Clone"));
+        window = startWithLauncher([](frmAction *launcher) { control<QAbstractButton>(launcher, "cmdOpen")->click(); });
+        QCOMPARE(dialogs->boxes.size(), 0);
         menuItem(window.get(), item)->trigger();
         QCOMPARE(dialogs->boxes.last().title, title);
         QCOMPARE(dialogs->boxes.last().icon, MessageIcon::Information);

@@ -95,6 +95,21 @@ void whenLauncherShows(QObject *owner, std::function<void(frmAction *)> choose)
     poll->start();
 }
 
+void whenWindowShows(QObject *owner, const char *name, std::function<void(QDialog *)> answer)
+{
+    auto *poll = new QTimer(owner);
+    poll->setInterval(10);
+    QObject::connect(poll, &QTimer::timeout, poll, [poll, name, answer = std::move(answer)] {
+        auto *dialog = qobject_cast<QDialog *>(QApplication::activeModalWidget());
+        if (!dialog || !dialog->isVisible() || dialog->objectName() != QLatin1String(name))
+            return;
+        poll->stop();
+        poll->deleteLater();
+        answer(dialog);
+    });
+    poll->start();
+}
+
 std::unique_ptr<frmMain> startWithLauncher(std::function<void(frmAction *)> choose)
 {
     auto window = std::make_unique<frmMain>(QString());

@@ -7,6 +7,7 @@
 #include "support/ScopedProgramFolder.h"
 
 #include <QAction>
+#include <QDialog>
 #include <QListView>
 #include <functional>
 #include <memory>
@@ -53,6 +54,9 @@ std::unique_ptr<frmMain> startOn(const QString &file);
 // Runs `choose` on the launcher as soon as it is shown modally. The watch
 // ends with `owner` (the window under test), shown or not.
 void whenLauncherShows(QObject *owner, std::function<void(frmAction *)> choose);
+// Runs `answer` on the modal window whose objectName is `name` as soon as
+// it is shown; the watch ends then, or with `owner`.
+void whenWindowShows(QObject *owner, const char *name, std::function<void(QDialog *)> answer);
 // Starts the main window without a command line; the launcher is answered
 // by `choose`. Waits until the start-up timer has ticked.
 std::unique_ptr<frmMain> startWithLauncher(std::function<void(frmAction *)> choose);
