@@ -87,7 +87,11 @@ public:
         QInputDialog dialog(QApplication::activeWindow());
         dialog.setWindowTitle(title);
         dialog.setInputMode(QInputDialog::TextInput);
-        dialog.setLabelText(prompt);
+        // A prompt may start a few lines down with carriage returns, the way
+        // the system's input box shows them.
+        QString shownPrompt = prompt;
+        shownPrompt.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(QLatin1Char('\r'), QLatin1Char('\n'));
+        dialog.setLabelText(shownPrompt);
         dialog.setTextValue(defaultText);
         // QInputDialog has no setting for its prompt's format; its label is
         // made by now, and a prompt is never markup.

@@ -125,7 +125,9 @@ bool frmClone::targetMayBeWritten(const QString &source, const QString &target)
                               CloneTitle, platform::MessageIcon::Exclamation);
         return false;
     }
-    if (!QFileInfo::exists(target))
+    // A folder is never replaced; the copy then reports why it failed.
+    const QFileInfo existing(target);
+    if (!existing.exists() || existing.isDir())
         return true;
     return platform::dialogs().messageBox(
                QStringLiteral("The file %1 already exists.\nDo you want to replace it with a copy of %2?")
