@@ -330,7 +330,7 @@ private slots:
         window = startWithLauncher([](frmAction *launcher) { control<QAbstractButton>(launcher, "cmdOpen")->click(); });
         SaveLastFile(source);
         bool shown = false;
-        whenWindowShows(this, "frmClone", [&shown](QDialog *window) {
+        whenWindowShows(window.get(), "frmClone", [&shown](QDialog *window) {
             shown = true;
             control<QLineEdit>(window, "txtTarget")->setText("copy");
             QTest::keyClick(window, Qt::Key_Escape);

@@ -138,10 +138,12 @@ private slots:
         QString buttonCaption;
         // The clone window that action 3 opens is cancelled.
         bool cloneShown = false;
-        whenWindowShows(this, "frmClone", [&cloneShown](QDialog *clone) {
-            cloneShown = true;
-            clone->reject();
-        });
+        if (action == 3) {
+            whenWindowShows(this, "frmClone", [&cloneShown](QDialog *clone) {
+                cloneShown = true;
+                clone->reject();
+            });
+        }
         window = startWithLauncher([&](frmAction *launcher) {
             auto *stat = control<QPushButton>(launcher, "Stat");
             caption = stat->text();

@@ -55,7 +55,8 @@ std::unique_ptr<frmMain> startOn(const QString &file);
 // ends with `owner` (the window under test), shown or not.
 void whenLauncherShows(QObject *owner, std::function<void(frmAction *)> choose);
 // Runs `answer` on the modal window whose objectName is `name` as soon as
-// it is shown; the watch ends then, or with `owner`.
+// it is shown; the watch ends then, or with `owner`. Whatever `answer`
+// refers to must live until the watch ends.
 void whenWindowShows(QObject *owner, const char *name, std::function<void(QDialog *)> answer);
 // Starts the main window without a command line; the launcher is answered
 // by `choose`. Waits until the start-up timer has ticked.
