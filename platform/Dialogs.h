@@ -23,6 +23,9 @@ struct OpenFileRequest {
     // their names: on systems where programs carry no extension a pattern
     // cannot pick them out.
     bool programsOnly = false;
+    // Which pair of the filter is chosen when the dialog opens, counted
+    // from 1 as the filter lists it.
+    int filterIndex = 1;
 };
 
 // The modal boxes the programs show. Everything that asks the user or

@@ -110,7 +110,11 @@ public:
         QInputDialog dialog(QApplication::activeWindow());
         dialog.setWindowTitle(title);
         dialog.setInputMode(QInputDialog::TextInput);
-        dialog.setLabelText(prompt);
+        // A prompt may start a few lines down with carriage returns, the way
+        // the system's input box shows them.
+        QString shownPrompt = prompt;
+        shownPrompt.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(QLatin1Char('\r'), QLatin1Char('\n'));
+        dialog.setLabelText(shownPrompt);
         dialog.setTextValue(defaultText);
         // QInputDialog has no setting for its prompt's format; its label is
         // made by now, and a prompt is never markup.
@@ -123,8 +127,8 @@ public:
 
     QString openFileName(const OpenFileRequest &request) override
     {
-        QFileDialog dialog(QApplication::activeWindow(), request.title, request.initialFolder,
-                           toQtFilter(request.filter));
+        const QString filters = toQtFilter(request.filter);
+        QFileDialog dialog(QApplication::activeWindow(), request.title, request.initialFolder, filters);
         dialog.setAcceptMode(QFileDialog::AcceptOpen);
         // A name that does not exist yet may be typed, as for a new file.
         dialog.setFileMode(QFileDialog::AnyFile);
@@ -134,6 +138,9 @@ public:
             dialog.setOption(QFileDialog::DontUseNativeDialog);
             dialog.setProxyModel(new ProgramsOnlyFilter(&dialog));
         }
+        const QStringList filterList = filters.split(QStringLiteral(";;"));
+        if (request.filterIndex >= 1 && request.filterIndex <= filterList.size())
+            dialog.selectNameFilter(filterList.at(request.filterIndex - 1));
         if (!request.initialName.isEmpty())
             dialog.selectFile(request.initialName);
         if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())

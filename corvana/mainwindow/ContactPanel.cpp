@@ -1,5 +1,6 @@
 #include "corvana/mainwindow/ContactPanel.h"
 
+#include "corvana/associations/Associations.h"
 #include "corvana/mainwindow/CorvanaControls.h"
 #include "corvana/records/FieldToolkit.h"
 #include "corvana/settings/Settings.h"
@@ -63,6 +64,18 @@ void ContactPanel::showRecord(const QString &record)
         m_associationList->setCurrentRow(0);
     // Filling the boxes raised their change notifications.
     m_recordChanged = false;
+}
+
+int ContactPanel::selectedAssociation() const
+{
+    const QListWidgetItem *current = m_associationList->currentItem();
+    return current && current->isSelected() ? m_associationList->row(current) : -1;
+}
+
+void ContactPanel::addAssociation(const QString &title, const QString &commandLine)
+{
+    m_associations = appendAssociation(m_associations, title, commandLine);
+    m_associationList->addItem(associationPairs(m_associations).constLast().title);
 }
 
 void ContactPanel::clear()

@@ -43,6 +43,13 @@ public:
     // The record to store: the boxes followed by the associations.
     QString record() const { return AssignAddressValues() + m_associations; }
     const QString &CurrentAssociations() const { return m_associations; }
+    // The position of the association selected in lstProgram; -1 for none.
+    int selectedAssociation() const;
+    // Adds an association at the end; its title joins lstProgram unselected.
+    void addAssociation(const QString &title, const QString &commandLine);
+    // Replaces the associations held; lstProgram shows them once the
+    // contact is shown afresh.
+    void setAssociations(const QString &pairs) { m_associations = pairs; }
 
     // Shows the contact record `record` (empty: an empty panel) with its
     // associations; the panel then counts as unchanged.

@@ -1,5 +1,6 @@
 #include "corvana/mainwindow/frmMain.h"
 
+#include "corvana/clone/frmClone.h"
 #include "corvana/dial/Autodial.h"
 #include "corvana/mainwindow/ContactPanel.h"
 #include "corvana/mainwindow/CorvanaControls.h"
@@ -108,6 +109,7 @@ frmMain::frmMain(const QString &commandLine, QWidget *parent)
     fmeCompany = m_controls.control<QGroupBox>(QStringLiteral("fmeCompany"));
     lstName = m_controls.control<QListView>(QStringLiteral("lstName"));
     lstProgram = m_controls.control<QListWidget>(QStringLiteral("lstProgram"));
+    fmeProgram = m_controls.control<QGroupBox>(QStringLiteral("fmeProgram"));
     cmdTAB = m_controls.control<QPushButton>(QStringLiteral("cmdTAB"));
     Toolbar1 = m_controls.control<QToolBar>(QStringLiteral("Toolbar1"));
     txtStat = m_controls.control<StatusPanel>(QStringLiteral("txtStat"));
@@ -142,6 +144,9 @@ frmMain::frmMain(const QString &commandLine, QWidget *parent)
     lstName->setMouseTracking(true);
     lstName->viewport()->setMouseTracking(true);
     fmeCompany->setMouseTracking(true);
+    lstProgram->setMouseTracking(true);
+    lstProgram->viewport()->setMouseTracking(true);
+    fmeProgram->setMouseTracking(true);
 
     Timer1 = new QTimer(this);
     Timer1->setObjectName(QStringLiteral("Timer1"));
@@ -198,6 +203,8 @@ void frmMain::buildMenus()
     mnuAutodial = m_menus.value(QStringLiteral("mnuAutodial"));
     mnuProgram = new ProgramMenuArray(mnuAssocProg, QStringLiteral("Choose program to Associate"));
     m_menuEntries.insert(m_menuEntries.indexOf(mnuAssocProg->menuAction()) + 1, mnuProgram->element(0));
+    connect(mnuProgram, &ProgramMenuArray::elementTriggered, this,
+            [this](int index) { AssociateProgram(qint16(index)); });
 
     // Associate joins the bar with the first layout pass; Program and
     // Autodial are pop-up menus only.
@@ -251,6 +258,7 @@ void frmMain::connectControls()
     for (QWidget *control : m_controls.controls())
         control->installEventFilter(this);
     lstName->viewport()->installEventFilter(this);
+    lstProgram->viewport()->installEventFilter(this);
     m_client->installEventFilter(this);
     connectAutodial();
 }
@@ -508,8 +516,10 @@ void frmMain::mnuExit_Click()
 
 void frmMain::ShowCloneWindow()
 {
-    platform::showMessage(QStringLiteral("The Clone window is not available in this version."), QStringLiteral("Clone"),
-                          platform::MessageIcon::Information);
+    frmClone clone(this);
+    // A finished copy asked for the file to be opened on the next tick.
+    if (clone.exec() == QDialog::Accepted)
+        Timer1->start();
 }
 
 void frmMain::ShowPreferences()
@@ -909,6 +919,10 @@ bool frmMain::eventFilter(QObject *watched, QEvent *event)
             autoDial(m_dialOffers.value(watched), press->globalPosition().toPoint());
             return true;
         }
+        if (watched == lstProgram->viewport() && lstProgram_MouseDown(press))
+            return true;
+        if (watched == fmeProgram && fmeProgram_MouseDown(press))
+            return true;
         break;
     }
     case QEvent::MouseMove:
@@ -918,6 +932,14 @@ bool frmMain::eventFilter(QObject *watched, QEvent *event)
             lstName_MouseMove();
         else if (watched == fmeCompany)
             fmeCompany_MouseMove(static_cast<QMouseEvent *>(event)->position().toPoint());
+        else if (watched == lstProgram->viewport())
+            lstProgram_MouseMove();
+        else if (watched == fmeProgram)
+            fmeProgram_MouseMove(static_cast<QMouseEvent *>(event)->position().toPoint());
+        break;
+    case QEvent::MouseButtonDblClick:
+        if (watched == lstProgram->viewport() && static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton)
+            lstProgram_DblClick();
         break;
     case QEvent::KeyPress: {
         const int key = static_cast<QKeyEvent *>(event)->key();

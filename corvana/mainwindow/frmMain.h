@@ -21,6 +21,7 @@ class QGroupBox;
 class QListView;
 class QListWidget;
 class QMenu;
+class QMouseEvent;
 class QPushButton;
 class QTimer;
 class QToolBar;
@@ -52,9 +53,9 @@ public:
     void AbortChanges();
     void EnableSystemCommands();
     void EnableApplicationCommands();
-    // Windows that come with later versions; a cancelled window leaves the
-    // main window as it was.
+    // A cancelled window leaves the main window as it was.
     void ShowCloneWindow();
+    // Windows that come with later versions.
     void ShowPreferences();
     void ShowPrintWindow();
 
@@ -72,6 +73,10 @@ public:
     // Autodial: offers the number of `txtBox` in the pop-up menu at
     // `globalPosition` (the mouse position).
     void autoDial(FieldBox *txtBox, const QPoint &globalPosition);
+    // Associated files (frmMainAssociations.cpp)
+    void AssociateProgram(qint16 index);
+    void ChangeAssocTitle();
+    void DeleteAssocTitle();
 
     // Layout
     void InitResize();
@@ -153,6 +158,12 @@ private:
     void mnuSearchRecord_Click();
     void mnuExit_Click();
     void mnuDial_Click();
+    // The associations list and its frame; true when the event was used.
+    bool lstProgram_MouseDown(QMouseEvent *event);
+    bool fmeProgram_MouseDown(QMouseEvent *event);
+    void lstProgram_MouseMove();
+    void fmeProgram_MouseMove(const QPoint &position);
+    void lstProgram_DblClick();
 
     QString m_commandLine;
     QWidget *m_client;
@@ -161,6 +172,7 @@ private:
     QGroupBox *fmeCompany = nullptr;
     QListView *lstName = nullptr;
     QListWidget *lstProgram = nullptr;
+    QGroupBox *fmeProgram = nullptr;
     QPushButton *cmdTAB = nullptr;
     QToolBar *Toolbar1 = nullptr;
     StatusPanel *txtStat = nullptr;

@@ -103,8 +103,8 @@ std::span<const frmMain::MenuRow> frmMain::menuTable()
         {"mnuAssocProg", nullptr, "&Associate", nullptr, nullptr},
 
         {"mnuProgramit", nullptr, "&Program", nullptr, nullptr},
-        {"mnuChangeTitle", "mnuProgramit", "&Rename", nullptr, nullptr},
-        {"mnuDeleteEntry", "mnuProgramit", "&Delete", nullptr, nullptr},
+        {"mnuChangeTitle", "mnuProgramit", "&Rename", nullptr, &frmMain::ChangeAssocTitle},
+        {"mnuDeleteEntry", "mnuProgramit", "&Delete", nullptr, &frmMain::DeleteAssocTitle},
 
         {"mnuAutodial", nullptr, "&Autodial", nullptr, nullptr},
         {"mnuDial", "mnuAutodial", "Dial ", nullptr, &frmMain::mnuDial_Click},

@@ -329,28 +329,6 @@ private slots:
         QVERIFY(window->close());
         QCOMPARE(CorvanaFolder::readLines(file).value(0).split('\t').value(1), QString(" edited"));
     }
-
-    void windowsOfLaterVersionsLeaveTheStateAlone_data()
-    {
-        QTest::addColumn<QString>("item");
-        QTest::addColumn<QString>("title");
-        QTest::newRow("clone") << "mnuClone"
-                               << "Clone";
-    }
-    void windowsOfLaterVersionsLeaveTheStateAlone()
-    {
-        QFETCH(QString, item);
-        QFETCH(QString, title);
-        window = startWithLauncher(
-            [](frmAction *launcher) { control<QAbstractButton>(launcher, "cmdClone")->click(); });
-        QCOMPARE(dialogs->boxes.size(), 1);
-        QCOMPARE(dialogs->boxes[0].title, QString("Clone"));
-        menuItem(window.get(), item)->trigger();
-        QCOMPARE(dialogs->boxes.last().title, title);
-        QCOMPARE(dialogs->boxes.last().icon, MessageIcon::Information);
-        QVERIFY(programState().NoFileOpen);
-        QVERIFY(menuItem(window.get(), "mnuOpen")->isEnabled());
-    }
 };
 
 QTEST_MAIN(tst_FileCommands)

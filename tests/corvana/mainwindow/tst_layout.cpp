@@ -281,8 +281,7 @@ private slots:
     void withoutAFileCaptionsLookDisabled()
     {
         window.reset();
-        window = startWithLauncher(
-            [](frmAction *launcher) { control<QAbstractButton>(launcher, "cmdClone")->click(); });
+        window = startWithLauncher([](frmAction *launcher) { control<QAbstractButton>(launcher, "cmdOpen")->click(); });
         QVERIFY(!box(window.get(), "txtName")->isEnabled());
         for (const char *name : {"lblName", "lblTelefax", "fmeCompany", "fmeRolodex"}) {
             auto *widget = control<QWidget>(window.get(), name);

@@ -111,7 +111,7 @@ private slots:
             caption = stat->text();
             tip = stat->toolTip();
             fits = stat->fontMetrics().horizontalAdvance(caption) < stat->width();
-            control<QAbstractButton>(launcher, "cmdClone")->click();
+            control<QAbstractButton>(launcher, "cmdOpen")->click();
         });
         QVERIFY(caption.startsWith("Open last file: " + file.left(4)));
         QVERIFY(caption.endsWith("/customers-2026.crv"));
@@ -138,6 +138,14 @@ private slots:
         QString buttonCaption;
         QObject watch;
         whenModalShows(&watch, "frmPrefer", [](QDialog *preferences) { preferences->close(); });
+        // The clone window that action 3 opens is cancelled.
+        bool cloneShown = false;
+        if (action == 3) {
+            whenModalShows(&watch, "frmClone", [&cloneShown](QDialog *clone) {
+                cloneShown = true;
+                clone->reject();
+            });
+        }
         window = startWithLauncher([&](frmAction *launcher) {
             auto *stat = control<QPushButton>(launcher, "Stat");
             caption = stat->text();
@@ -155,6 +163,7 @@ private slots:
         QCOMPARE(buttonCaption, captions[action - 1]);
         // The timer has carried the choice out: New and Open ask for a file.
         QCOMPARE(dialogs->fileRequests.size(), action <= 2 ? 1 : 0);
+        QCOMPARE(cloneShown, action == 3);
     }
 
     void enterInTheLauncherWorksTheFocusedButton_data()
@@ -233,8 +242,7 @@ private slots:
 
     void closeBoxWithoutAFileWritesNothing()
     {
-        window = startWithLauncher(
-            [](frmAction *launcher) { control<QAbstractButton>(launcher, "cmdClone")->click(); });
+        window = startWithLauncher([](frmAction *launcher) { control<QAbstractButton>(launcher, "cmdOpen")->click(); });
         QVERIFY(window->close());
         QVERIFY(!QFile::exists(folder->path("Corvana.ini")));
     }

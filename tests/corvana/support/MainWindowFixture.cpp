@@ -104,6 +104,7 @@ void whenModalShows(QObject *owner, const QString &objectName, std::function<voi
         if (!dialog || dialog->objectName() != objectName || !dialog->isVisible())
             return;
         poll->stop();
+        poll->deleteLater();
         answer(dialog);
     });
     poll->start();

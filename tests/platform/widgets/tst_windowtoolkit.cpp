@@ -10,8 +10,10 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QDialog>
+#include <QFileDialog>
 #include <QFrame>
 #include <QGroupBox>
+#include <QInputDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -261,6 +263,37 @@ private slots:
         QTimer::singleShot(0, readAndClose);
         QVERIFY(!platform::dialogs().inputBox(markup, QStringLiteral("Rename"), QStringLiteral("x")).has_value());
         QCOMPARE(shown, QStringList({"QMessageBox", "QInputDialog"}));
+    }
+
+    // The file dialog opens on the filter asked for; carriage returns at the
+    // start of a prompt show as line breaks, as in the system's input box.
+    void qtDialogsFilterAndPromptLines()
+    {
+        platform::installQtPlatform();
+        QString filter;
+        QString prompt;
+        auto readAndClose = [&] {
+            QWidget *box = QApplication::activeModalWidget();
+            if (!box)
+                return;
+            if (auto *files = qobject_cast<QFileDialog *>(box))
+                filter = files->selectedNameFilter();
+            if (auto *input = qobject_cast<QInputDialog *>(box))
+                prompt = input->labelText();
+            QTest::keyClick(box, Qt::Key_Escape);
+        };
+        platform::OpenFileRequest request;
+        request.title = QStringLiteral("Associate file with Excel");
+        request.filter = QStringLiteral(
+            "Microsoft Word (*.doc)|*.doc|Microsoft Excel (*.xls)|*.xls|All files (*.*)|*.*");
+        request.filterIndex = 2;
+        QTimer::singleShot(0, readAndClose);
+        QCOMPARE(platform::dialogs().openFileName(request), QString());
+        QCOMPARE(filter, QString("Microsoft Excel (*.xls)"));
+
+        QTimer::singleShot(0, readAndClose);
+        platform::dialogs().inputBox(QStringLiteral("\r\r\rEnter a title?"), QStringLiteral("Rename Title"), QString());
+        QCOMPARE(prompt, QString("\n\n\nEnter a title?"));
     }
 
     void fixedDialogSetUp()

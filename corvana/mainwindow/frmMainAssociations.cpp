@@ -1,0 +1,123 @@
+// The main window's associated files: adding, renaming and removing the
+// associations of the contact on screen, and opening their files.
+#include "corvana/associations/Associations.h"
+#include "corvana/associations/CommandLine.h"
+#include "corvana/mainwindow/ContactPanel.h"
+#include "corvana/mainwindow/CorvanaControls.h"
+#include "corvana/mainwindow/frmMain.h"
+#include "corvana/records/clsRolodex.h"
+#include "corvana/settings/Settings.h"
+#include "platform/Dialogs.h"
+
+#include <QGroupBox>
+#include <QListWidget>
+#include <QMenu>
+#include <QMouseEvent>
+
+namespace {
+
+// The input box shows its prompt a few lines down.
+QString promptText(const char *question)
+{
+    return QString(6, QLatin1Char('\r')) + QString::fromLatin1(question);
+}
+
+} // namespace
+
+void frmMain::AssociateProgram(qint16 index)
+{
+    const QString title = GetProgramTitle(index);
+    const QString programPath = GetProgramPath(index);
+    const QString file = platform::dialogs().openFileName(associationFileRequest(title));
+    // A cancelled dialog may still hold its pattern.
+    if (file.isEmpty() || file.contains(QLatin1Char('*')))
+        return;
+    if (!fitsInRecord(file)) {
+        platform::showMessage(QStringLiteral("The file name \"%1\" holds a tab or a line break, which a rolodex "
+                                             "cannot store. Rename the file and associate it again.")
+                                  .arg(file),
+                              QStringLiteral("Associate ") + title.toUpper(), platform::MessageIcon::Exclamation);
+        return;
+    }
+    const std::optional<QString> answer = platform::dialogs().inputBox(
+        promptText("Enter a title for the association?"), QStringLiteral("Associate ") + title.toUpper(), QString());
+    if (!answer || answer->isEmpty())
+        return;
+    m_panel->addAssociation(*answer, MakeCommandLine(programPath, file));
+    UpdateRecord();
+}
+
+void frmMain::ChangeAssocTitle()
+{
+    const int selected = m_panel->selectedAssociation();
+    const QString current = selected >= 0 ? lstProgram->item(selected)->text() : QString();
+    const std::optional<QString> answer = platform::dialogs().inputBox(promptText("Enter a new title description?"),
+                                                                       QStringLiteral("Rename Title"), current);
+    if (!answer || answer->isEmpty())
+        return;
+    m_panel->setAssociations(renameAssociation(CurrentAssociations(), selected, *answer));
+    UpdateRecord();
+    DisplayAddress(field(FieldName)->text());
+}
+
+void frmMain::DeleteAssocTitle()
+{
+    if (platform::dialogs().messageBox(QStringLiteral("Are you sure?"), QStringLiteral("Delete Association"),
+                                       platform::MessageIcon::Question, platform::MessageButtons::YesNo)
+        != platform::MessageAnswer::Yes)
+        return;
+    m_panel->setAssociations(removeAssociation(CurrentAssociations(), m_panel->selectedAssociation()));
+    UpdateRecord();
+    DisplayAddress(field(FieldName)->text());
+}
+
+void frmMain::lstProgram_DblClick()
+{
+    const QString name = field(FieldName)->text();
+    const int selected = m_panel->selectedAssociation();
+    if (name.isEmpty() || selected < 0)
+        return;
+    MouseHour();
+    // The stored contact holds what was written back last.
+    const QString commandLine = associationCommandLine(m_rolodex->GetAddress(name), selected);
+    const StartResult result = startCommandLine(commandLine);
+    if (!result.started) {
+        MouseArrow();
+        platform::showMessage(result.error, QStringLiteral("Error"), platform::MessageIcon::Critical);
+        platform::showMessage(commandLine, QStringLiteral("Problem with this syntax"), platform::MessageIcon::Critical);
+        return;
+    }
+    if (IsMinimizeSet())
+        showMinimized();
+    MouseArrow();
+}
+
+bool frmMain::lstProgram_MouseDown(QMouseEvent *event)
+{
+    if (event->button() != Qt::RightButton)
+        return false;
+    // The right button only offers the menu; it does not choose an entry.
+    if (!field(FieldName)->text().isEmpty())
+        mnuAssocProg->popup(event->globalPosition().toPoint());
+    return true;
+}
+
+bool frmMain::fmeProgram_MouseDown(QMouseEvent *event)
+{
+    if (event->button() != Qt::RightButton || fmeProgram->childAt(event->position().toPoint()))
+        return false;
+    mnuProgramit->popup(event->globalPosition().toPoint());
+    return true;
+}
+
+void frmMain::lstProgram_MouseMove()
+{
+    txtStat->setStatusText(QStringLiteral("Mouse Right Click to Add an Association..."));
+}
+
+void frmMain::fmeProgram_MouseMove(const QPoint &position)
+{
+    if (fmeProgram->childAt(position))
+        return;
+    txtStat->setStatusText(QStringLiteral("Mouse Right Click to see Association menu..."));
+}
