@@ -32,14 +32,16 @@ std::optional<QString> PdfFile::askForPath() const
         folder = QDir::homePath();
     const QString proposed = unusedPdfPath(folder, m_settings.documentName);
 
-    OpenFileRequest request;
+    SaveFileRequest request;
     request.title = QStringLiteral("No printer: save the printout as PDF");
     request.initialFolder = folder;
     request.defaultExtension = QStringLiteral("pdf");
     request.filter = QStringLiteral("PDF files (*.pdf)|*.pdf");
     request.initialName = QFileInfo(proposed).fileName();
+    // Asked here, so that it reads the same on every desktop.
+    request.confirmReplacing = false;
     for (;;) {
-        const QString chosen = dialogs().openFileName(request);
+        const QString chosen = dialogs().saveFileName(request);
         if (chosen.isEmpty())
             return std::nullopt;
         if (!QFileInfo::exists(chosen))
