@@ -16,6 +16,8 @@ class NameListModel;
 class ProgramMenuArray;
 class StatusPanel;
 class clsRolodex;
+struct ScreenContents;
+struct TabularHeadings;
 class QAction;
 class QGroupBox;
 class QListView;
@@ -56,7 +58,6 @@ public:
     // main window as it was.
     void ShowCloneWindow();
     void ShowPreferences();
-    void ShowPrintWindow();
 
     // Record editing
     void ClearFields();
@@ -84,6 +85,12 @@ public:
     // The area the controls are laid out in (below the menu bar).
     QWidget *clientArea() const { return m_client; }
     FieldBox *field(int fieldNumber) const;
+
+    // Printing: shows the print window, which reads the field area and the
+    // telephone captions.
+    void PrintRecord();
+    ScreenContents ScreenFormatContents() const;
+    TabularHeadings TelephoneCaptions() const;
 
     // The field labels' captions of the design, fields 1 to 14.
     static QStringList designFieldCaptions();
