@@ -1,4 +1,5 @@
 #include "platform/Dialogs.h"
+#include "platform/MousePointer.h"
 #include "platform/printing/PdfFile.h"
 #include "platform/printing/PdfPrinter.h"
 #include "platform/printing/PrintRuns.h"
@@ -47,6 +48,24 @@ double pagePoints(qint32 twips, double marginPoints)
 {
     return marginPoints + twips / 20.0;
 }
+
+// Notes the pointer each time the user is asked.
+class PointerNotingDialogs : public RecordingDialogs {
+public:
+    QList<bool> hourglassWhenAsked;
+
+    QString saveFileName(const SaveFileRequest &request) override
+    {
+        hourglassWhenAsked << mousePointer().isHourglass();
+        return RecordingDialogs::saveFileName(request);
+    }
+    MessageAnswer messageBox(const QString &text, const QString &title, MessageIcon icon,
+                             MessageButtons buttons) override
+    {
+        hourglassWhenAsked << mousePointer().isHourglass();
+        return RecordingDialogs::messageBox(text, title, icon, buttons);
+    }
+};
 
 } // namespace
 
@@ -287,6 +306,23 @@ private slots:
         QCOMPARE(printer.status(), Printer::Status::Ready);
         QVERIFY(old.open(QIODevice::ReadOnly));
         QVERIFY(old.readAll().startsWith("%PDF"));
+    }
+
+    void theUserIsAskedUnderTheNormalPointer()
+    {
+        QTemporaryDir dir;
+        qunsetenv(PdfVariable);
+        PointerNotingDialogs dialogs;
+        dialogs.saveAnswers.enqueue(dir.filePath("out.pdf"));
+        mousePointer().setHourglass(); // as a printout runs
+        PdfPrinter printer(testRunSettings());
+        printer.printLine("x");
+        QVERIFY(mousePointer().isHourglass());
+        printer.finishRun();
+        QVERIFY(mousePointer().isHourglass());
+        mousePointer().setDefault();
+        // The file dialog, then the box that says where the file is.
+        QCOMPARE(dialogs.hourglassWhenAsked, QList<bool>({false, false}));
     }
 
     void aPdfThatCannotBeWrittenFailsWithTheSystemsWords()
