@@ -20,6 +20,7 @@
 
 namespace {
 const QColor FormBackground(192, 192, 192);
+const QColor DisabledText(112, 112, 112);
 } // namespace
 
 frmPrint::frmPrint(frmMain &mainWindow)
@@ -28,9 +29,17 @@ frmPrint::frmPrint(frmMain &mainWindow)
     , m_controls(this, corvanaControls())
 {
     platform::setUpFixedDialog(this, QStringLiteral("frmPrint"), QStringLiteral("Print"), DesignWidth, DesignHeight);
-    QPalette background = palette();
-    background.setColor(QPalette::Window, FormBackground);
-    setPalette(background);
+    // The main window's font, so that the captions fit their design widths.
+    QFont designFont(QStringLiteral("Arial"));
+    designFont.setPointSizeF(8.25);
+    setFont(designFont);
+    QPalette colours = palette();
+    colours.setColor(QPalette::Window, FormBackground);
+    // The style's greyed-out text would vanish on the grey face: the
+    // unavailable scopes are shown in a darker grey.
+    for (QPalette::ColorRole role : {QPalette::WindowText, QPalette::ButtonText, QPalette::Text})
+        colours.setColor(QPalette::Disabled, role, DisabledText);
+    setPalette(colours);
     setAutoFillBackground(true);
     m_controls.addAll(controlTable());
 
