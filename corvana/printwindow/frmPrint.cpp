@@ -12,11 +12,11 @@
 #include "platform/MousePointer.h"
 #include "platform/printing/PrintRuns.h"
 
+#include <QAction>
 #include <QIcon>
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QStyle>
 
 namespace {
 const QColor FormBackground(192, 192, 192);
@@ -52,8 +52,9 @@ frmPrint::frmPrint(frmMain &mainWindow)
     OptScreen = m_controls.control<QRadioButton>(QStringLiteral("OptScreen"));
 
     auto *picture = m_controls.control<QLabel>(QStringLiteral("Picture1"));
-    const QIcon printer = QIcon::fromTheme(QStringLiteral("document-print"),
-                                           style()->standardIcon(QStyle::SP_FileDialogDetailedView));
+    // The picture of the main window's Print button.
+    const auto *printButton = m_main.findChild<QAction *>(QStringLiteral("Toolbar1.Buttons(6)"));
+    const QIcon printer = printButton ? printButton->icon() : QIcon::fromTheme(QStringLiteral("document-print"));
     picture->setPixmap(printer.pixmap(QSize(32, 32)));
     picture->setAlignment(Qt::AlignCenter);
 
