@@ -69,11 +69,20 @@ QString RecordingDialogs::openFileName(const OpenFileRequest &request)
     return QString();
 }
 
+QString RecordingDialogs::saveFileName(const SaveFileRequest &request)
+{
+    saveRequests.append(request);
+    if (!saveAnswers.isEmpty())
+        return saveAnswers.dequeue();
+    return QString();
+}
+
 void RecordingDialogs::clearShown()
 {
     boxes.clear();
     inputs.clear();
     fileRequests.clear();
+    saveRequests.clear();
 }
 
 } // namespace platform

@@ -28,6 +28,18 @@ struct OpenFileRequest {
     int filterIndex = 1;
 };
 
+// What a save-file dialog is set up with; the filter as for opening.
+struct SaveFileRequest {
+    QString title;
+    QString initialFolder;
+    QString defaultExtension;
+    QString filter;
+    QString initialName;
+    // False when the caller asks itself before an existing file is
+    // replaced; the dialog then takes such a name without a question.
+    bool confirmReplacing = true;
+};
+
 // The modal boxes the programs show. Everything that asks the user or
 // reports a failure goes through the one installed instance, so tests can
 // answer the boxes in advance instead of blocking on them.
@@ -42,6 +54,8 @@ public:
                                             const QString &defaultText) = 0;
     // The chosen path, or the empty text when the user cancelled.
     virtual QString openFileName(const OpenFileRequest &request) = 0;
+    // The path to write, or the empty text when the user cancelled.
+    virtual QString saveFileName(const SaveFileRequest &request) = 0;
 };
 
 // The installed instance: the Qt dialogs that main() installs
@@ -57,8 +71,8 @@ void showMessage(const QString &text, const QString &title, MessageIcon icon);
 
 // Keeps every box shown and answers from queues: a message box takes the
 // next queued answer (or its first button when none is queued), an input
-// box the next queued text (or cancel), a file dialog the next queued name
-// (or cancel).
+// box the next queued text (or cancel), an open-file dialog the next queued
+// name (or cancel), a save-file dialog the next queued save name (or cancel).
 class RecordingDialogs : public Dialogs {
 public:
     struct Box {
@@ -81,14 +95,17 @@ public:
                              MessageButtons buttons) override;
     std::optional<QString> inputBox(const QString &prompt, const QString &title, const QString &defaultText) override;
     QString openFileName(const OpenFileRequest &request) override;
+    QString saveFileName(const SaveFileRequest &request) override;
 
     QList<Box> boxes;
     QList<Input> inputs;
     QList<OpenFileRequest> fileRequests;
+    QList<SaveFileRequest> saveRequests;
 
     QQueue<MessageAnswer> answers;
     QQueue<std::optional<QString>> inputAnswers;
     QQueue<QString> fileAnswers;
+    QQueue<QString> saveAnswers;
 
     // Forgets what was shown (the queues stay).
     void clearShown();

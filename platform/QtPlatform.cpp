@@ -147,6 +147,21 @@ public:
             return QString();
         return dialog.selectedFiles().constFirst();
     }
+
+    QString saveFileName(const SaveFileRequest &request) override
+    {
+        QFileDialog dialog(QApplication::activeWindow(), request.title, request.initialFolder,
+                           toQtFilter(request.filter));
+        dialog.setAcceptMode(QFileDialog::AcceptSave);
+        dialog.setFileMode(QFileDialog::AnyFile);
+        dialog.setOption(QFileDialog::DontConfirmOverwrite, !request.confirmReplacing);
+        dialog.setDefaultSuffix(request.defaultExtension);
+        if (!request.initialName.isEmpty())
+            dialog.selectFile(request.initialName);
+        if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+            return QString();
+        return dialog.selectedFiles().constFirst();
+    }
 };
 
 class QtDesktopLinks : public DesktopLinks {

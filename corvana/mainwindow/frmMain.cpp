@@ -8,6 +8,9 @@
 #include "corvana/mainwindow/frmAction.h"
 #include "corvana/mainwindow/frmSearch.h"
 #include "corvana/preferences/frmPrefer.h"
+#include "corvana/print/ScreenFormat.h"
+#include "corvana/print/Tabular.h"
+#include "corvana/printwindow/frmPrint.h"
 #include "corvana/records/FieldToolkit.h"
 #include "corvana/records/NameListModel.h"
 #include "corvana/records/NameSearch.h"
@@ -531,10 +534,41 @@ void frmMain::ShowPreferences()
         Timer1->start();
 }
 
-void frmMain::ShowPrintWindow()
+void frmMain::PrintRecord()
 {
-    platform::showMessage(QStringLiteral("The Print window is not available in this version."), QStringLiteral("Print"),
-                          platform::MessageIcon::Information);
+    frmPrint printWindow(*this);
+    printWindow.SetAddressObj(m_rolodex.get());
+    printWindow.exec();
+}
+
+ScreenContents frmMain::ScreenFormatContents() const
+{
+    // The labels and boxes of the field frame as they stand now, after any
+    // resize, in the order of the window's controls.
+    ScreenContents contents;
+    contents.fontName = programSettings().DefaultFont;
+    contents.fontSize = defaultFontSize();
+    for (QWidget *control : m_controls.controls()) {
+        if (control->parentWidget() != fmeCompany)
+            continue;
+        const QRect place(platform::pixelsToTwips(control->x()), platform::pixelsToTwips(control->y()),
+                          platform::pixelsToTwips(control->width()), platform::pixelsToTwips(control->height()));
+        if (auto *box = qobject_cast<FieldBox *>(control))
+            contents.controls.append({ScreenControl::Kind::TextBox, place, box->text()});
+        else if (auto *label = qobject_cast<AutoSizeLabel *>(control))
+            contents.controls.append({ScreenControl::Kind::Label, place, label->caption()});
+    }
+    return contents;
+}
+
+TabularHeadings frmMain::TelephoneCaptions() const
+{
+    TabularHeadings headings;
+    headings.telephone = m_panel->label(FieldTelephone)->caption();
+    headings.telefax = m_panel->label(FieldTelefax)->caption();
+    headings.homeTelephone = m_panel->label(FieldHomeTelephone)->caption();
+    headings.modem = m_panel->label(FieldModem)->caption();
+    return headings;
 }
 
 void frmMain::applyDefaultFonts()
@@ -815,7 +849,7 @@ void frmMain::Toolbar1_ButtonClick(int position)
         DeleteRecord();
         break;
     case 6:
-        ShowPrintWindow();
+        PrintRecord();
         break;
     default:
         break;

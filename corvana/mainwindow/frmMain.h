@@ -16,6 +16,8 @@ class NameListModel;
 class ProgramMenuArray;
 class StatusPanel;
 class clsRolodex;
+struct ScreenContents;
+struct TabularHeadings;
 class QAction;
 class QGroupBox;
 class QListView;
@@ -57,7 +59,6 @@ public:
     void ShowCloneWindow();
     // Windows that come with later versions.
     void ShowPreferences();
-    void ShowPrintWindow();
 
     // Record editing
     void ClearFields();
@@ -93,6 +94,12 @@ public:
     // The area the controls are laid out in (below the menu bar).
     QWidget *clientArea() const { return m_client; }
     FieldBox *field(int fieldNumber) const;
+
+    // Printing: shows the print window, which reads the field area and the
+    // telephone captions.
+    void PrintRecord();
+    ScreenContents ScreenFormatContents() const;
+    TabularHeadings TelephoneCaptions() const;
 
     // The field labels' captions of the design, fields 1 to 14.
     static QStringList designFieldCaptions();

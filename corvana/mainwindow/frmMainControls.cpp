@@ -84,7 +84,7 @@ std::span<const frmMain::MenuRow> frmMain::menuTable()
         {"mnuFileSep2", "mnuFile", "-", nullptr, nullptr},
         {"mnuSave", "mnuFile", "&Save Now", "Ctrl+S", &frmMain::SaveNow},
         {"sep", "mnuFile", "-", nullptr, nullptr},
-        {"mnuPrint", "mnuFile", "&Print", "Ctrl+P", &frmMain::ShowPrintWindow},
+        {"mnuPrint", "mnuFile", "&Print", "Ctrl+P", &frmMain::PrintRecord},
         {"mnuFileSep3", "mnuFile", "-", nullptr, nullptr},
         {"mnuPreferences", "mnuFile", "&Preferences", nullptr, &frmMain::ShowPreferences},
         {"mnuFileSep4", "mnuFile", "-", nullptr, nullptr},

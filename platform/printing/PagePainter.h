@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/printing/PrintHeap.h"
+
 #include <QFont>
 #include <QFontMetricsF>
 #include <QPainter>
@@ -29,6 +31,7 @@ private:
     void useFontOf(const Printer &state);
     double toDevice(qint32 twips) const { return twips * m_deviceUnitsPerTwip; }
 
+    PrintHeap m_heap; // for as long as the printer of the run lives
     QPainter m_painter;
     QPaintDevice *m_device = nullptr;
     double m_deviceUnitsPerTwip = 1;

@@ -1,6 +1,7 @@
 #include "platform/printing/PdfFile.h"
 
 #include "platform/Dialogs.h"
+#include "platform/MousePointer.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -8,6 +9,30 @@
 #include <QStandardPaths>
 
 namespace platform {
+
+namespace {
+
+// The user is asked in the middle of a printout, under the hourglass: the
+// normal pointer comes back for the box and the hourglass after it.
+class NormalPointerWhileAsking {
+public:
+    NormalPointerWhileAsking()
+        : m_wasHourglass(mousePointer().isHourglass())
+    {
+        mousePointer().setDefault();
+    }
+    ~NormalPointerWhileAsking()
+    {
+        if (m_wasHourglass)
+            mousePointer().setHourglass();
+    }
+    Q_DISABLE_COPY_MOVE(NormalPointerWhileAsking)
+
+private:
+    bool m_wasHourglass;
+};
+
+} // namespace
 
 QString unusedPdfPath(const QString &folder, const QString &documentName)
 {
@@ -27,19 +52,22 @@ PdfFile::~PdfFile() = default;
 
 std::optional<QString> PdfFile::askForPath() const
 {
+    const NormalPointerWhileAsking pointer;
     QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
     if (!QFileInfo(folder).isDir())
         folder = QDir::homePath();
     const QString proposed = unusedPdfPath(folder, m_settings.documentName);
 
-    OpenFileRequest request;
+    SaveFileRequest request;
     request.title = QStringLiteral("No printer: save the printout as PDF");
     request.initialFolder = folder;
     request.defaultExtension = QStringLiteral("pdf");
     request.filter = QStringLiteral("PDF files (*.pdf)|*.pdf");
     request.initialName = QFileInfo(proposed).fileName();
+    // Asked here, so that it reads the same on every desktop.
+    request.confirmReplacing = false;
     for (;;) {
-        const QString chosen = dialogs().openFileName(request);
+        const QString chosen = dialogs().saveFileName(request);
         if (chosen.isEmpty())
             return std::nullopt;
         if (!QFileInfo::exists(chosen))
@@ -90,6 +118,7 @@ bool PdfFile::commit()
         setError(m_file->errorString());
     m_file.reset();
     if (committed && m_chosenByUser) {
+        const NormalPointerWhileAsking pointer;
         showMessage(QStringLiteral("The printout was saved as a PDF file:\n") + QDir::toNativeSeparators(m_path),
                     m_settings.boxTitle, MessageIcon::Information);
     }

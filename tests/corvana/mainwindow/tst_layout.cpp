@@ -194,8 +194,6 @@ private slots:
             QVERIFY(!toolbar->actions()[i]->icon().isNull());
             QVERIFY(!toolbar->actions()[i]->icon().pixmap(20, 20).isNull());
         }
-        QTest::mouseClick(control<QWidget>(window.get(), "Toolbar1.Buttons(6)"), Qt::LeftButton);
-        QCOMPARE(dialogs->boxes.last().title, QString("Print"));
     }
 
     void restartWith(const QString &iniText)

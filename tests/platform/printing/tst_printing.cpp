@@ -1,4 +1,5 @@
 #include "platform/Dialogs.h"
+#include "platform/MousePointer.h"
 #include "platform/printing/PdfFile.h"
 #include "platform/printing/PdfPrinter.h"
 #include "platform/printing/PrintRuns.h"
@@ -47,6 +48,24 @@ double pagePoints(qint32 twips, double marginPoints)
 {
     return marginPoints + twips / 20.0;
 }
+
+// Notes the pointer each time the user is asked.
+class PointerNotingDialogs : public RecordingDialogs {
+public:
+    QList<bool> hourglassWhenAsked;
+
+    QString saveFileName(const SaveFileRequest &request) override
+    {
+        hourglassWhenAsked << mousePointer().isHourglass();
+        return RecordingDialogs::saveFileName(request);
+    }
+    MessageAnswer messageBox(const QString &text, const QString &title, MessageIcon icon,
+                             MessageButtons buttons) override
+    {
+        hourglassWhenAsked << mousePointer().isHourglass();
+        return RecordingDialogs::messageBox(text, title, icon, buttons);
+    }
+};
 
 } // namespace
 
@@ -174,7 +193,7 @@ private slots:
             printer.finishRun();
             QCOMPARE(printer.status(), Printer::Status::Ready);
         }
-        QVERIFY(dialogs.fileRequests.isEmpty());
+        QVERIFY(dialogs.saveRequests.isEmpty());
         QVERIFY(dialogs.boxes.isEmpty()); // a scripted run is not announced
 
         QString error;
@@ -218,7 +237,7 @@ private slots:
         const QString path = dir.filePath("labels.pdf");
         qunsetenv(PdfVariable);
         RecordingDialogs dialogs;
-        dialogs.fileAnswers.enqueue(path);
+        dialogs.saveAnswers.enqueue(path);
 
         PdfPrinter printer(testRunSettings());
         printer.printLine("first sheet");
@@ -228,9 +247,10 @@ private slots:
         QVERIFY(!QFileInfo::exists(path)); // nothing half-written in its place
         printer.finishRun();
 
-        QCOMPARE(dialogs.fileRequests.size(), 1);
-        QCOMPARE(dialogs.fileRequests[0].defaultExtension, QString("pdf"));
-        QVERIFY(dialogs.fileRequests[0].initialName.endsWith(".pdf"));
+        QCOMPARE(dialogs.saveRequests.size(), 1);
+        QCOMPARE(dialogs.saveRequests[0].defaultExtension, QString("pdf"));
+        QVERIFY(!dialogs.saveRequests[0].confirmReplacing); // the printer asks itself, below
+        QVERIFY(dialogs.saveRequests[0].initialName.endsWith(".pdf"));
         QCOMPARE(readPdfText(path).size(), 2);
         QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList({"labels.pdf"}));
         QCOMPARE(dialogs.boxes.size(), 1);
@@ -248,7 +268,7 @@ private slots:
         printer.endDoc();
         printer.printLine("nor this");
         printer.finishRun();
-        QCOMPARE(dialogs.fileRequests.size(), 1);
+        QCOMPARE(dialogs.saveRequests.size(), 1);
         QVERIFY(dialogs.boxes.isEmpty());
         QCOMPARE(printer.jobsEnded(), 0);
     }
@@ -263,7 +283,7 @@ private slots:
         old.close();
         qunsetenv(PdfVariable);
         RecordingDialogs dialogs;
-        dialogs.fileAnswers.enqueue(path);
+        dialogs.saveAnswers.enqueue(path);
         dialogs.answers.enqueue(MessageAnswer::No); // then the dialog is cancelled
         {
             PdfPrinter printer(testRunSettings());
@@ -271,14 +291,14 @@ private slots:
             printer.finishRun();
             QCOMPARE(printer.status(), Printer::Status::Cancelled);
         }
-        QCOMPARE(dialogs.fileRequests.size(), 2);
-        QCOMPARE(dialogs.fileRequests[1].initialName, QString("old.pdf"));
+        QCOMPARE(dialogs.saveRequests.size(), 2);
+        QCOMPARE(dialogs.saveRequests[1].initialName, QString("old.pdf"));
         QCOMPARE(dialogs.boxes[0].icon, MessageIcon::Question);
         QVERIFY(old.open(QIODevice::ReadOnly));
         QCOMPARE(old.readAll(), QByteArray("keep me"));
         old.close();
 
-        dialogs.fileAnswers.enqueue(path);
+        dialogs.saveAnswers.enqueue(path);
         dialogs.answers.enqueue(MessageAnswer::Yes);
         PdfPrinter printer(testRunSettings());
         printer.printLine("x");
@@ -286,6 +306,23 @@ private slots:
         QCOMPARE(printer.status(), Printer::Status::Ready);
         QVERIFY(old.open(QIODevice::ReadOnly));
         QVERIFY(old.readAll().startsWith("%PDF"));
+    }
+
+    void theUserIsAskedUnderTheNormalPointer()
+    {
+        QTemporaryDir dir;
+        qunsetenv(PdfVariable);
+        PointerNotingDialogs dialogs;
+        dialogs.saveAnswers.enqueue(dir.filePath("out.pdf"));
+        mousePointer().setHourglass(); // as a printout runs
+        PdfPrinter printer(testRunSettings());
+        printer.printLine("x");
+        QVERIFY(mousePointer().isHourglass());
+        printer.finishRun();
+        QVERIFY(mousePointer().isHourglass());
+        mousePointer().setDefault();
+        // The file dialog, then the box that says where the file is.
+        QCOMPARE(dialogs.hourglassWhenAsked, QList<bool>({false, false}));
     }
 
     void aPdfThatCannotBeWrittenFailsWithTheSystemsWords()

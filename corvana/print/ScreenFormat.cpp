@@ -1,0 +1,43 @@
+#include "corvana/print/ScreenFormat.h"
+
+#include "corvana/print/Printout.h"
+
+namespace {
+// The text stands this far inside its box.
+constexpr qint32 TextInset = 50;
+} // namespace
+
+ScreenFormatPrintout::ScreenFormatPrintout(platform::Printer &printer, ScreenContents contents)
+    : m_printer(printer)
+    , m_contents(std::move(contents))
+{
+}
+
+void ScreenFormatPrintout::useScreenFont()
+{
+    m_printer.setFontSize(m_contents.fontSize);
+    m_printer.setFontName(m_contents.fontName);
+}
+
+void ScreenFormatPrintout::ScreenFormat()
+{
+    m_printer.setOrientation(platform::PrinterOrientation::Portrait);
+    useScreenFont();
+    m_printer.moveTo(0, 0);
+    m_printer.printLine(QString()); // opens the document
+
+    for (const ScreenControl &control : std::as_const(m_contents.controls)) {
+        const QRect &place = control.place;
+        m_printer.moveTo(place.left(), place.top());
+        useScreenFont();
+        if (control.kind == ScreenControl::Kind::TextBox) {
+            // QRect's right() and bottom() stop one short of left + width.
+            m_printer.drawRectangle(place.left(), place.top(), place.left() + place.width(),
+                                    place.top() + place.height());
+            m_printer.moveTo(place.left() + TextInset, place.top() + TextInset);
+        }
+        m_printer.printLine(control.text);
+    }
+    m_printer.endDoc();
+    FinishPrintout(m_printer, QStringLiteral("Print Error"));
+}

@@ -1,0 +1,44 @@
+#pragma once
+
+#include "platform/printing/Printer.h"
+
+#include <QList>
+#include <QRect>
+#include <QString>
+
+// One control of the main window's field area as the screen format prints
+// it: its kind, its place at the moment of printing in twips relative to
+// the field frame, and what it shows.
+struct ScreenControl {
+    enum class Kind { Label, TextBox };
+    Kind kind = Kind::Label;
+    QRect place;
+    QString text; // a label's caption, a text box's text
+};
+
+// What the main window hands the screen format: the labels and text boxes
+// of its field area in the order of its control collection, and the
+// default font the page is printed in.
+struct ScreenContents {
+    QList<ScreenControl> controls;
+    QString fontName = QStringLiteral("Arial");
+    double fontSize = 8;
+};
+
+// The contact on screen as a picture of the main window's field area, on
+// one portrait page: each caption at its place, each field's text inside a
+// box drawn where the field is.
+class ScreenFormatPrintout {
+public:
+    ScreenFormatPrintout(platform::Printer &printer, ScreenContents contents);
+
+    // Prints the page and ends the run; a failure is reported in the
+    // "Print Error" box.
+    void ScreenFormat();
+
+private:
+    void useScreenFont();
+
+    platform::Printer &m_printer;
+    ScreenContents m_contents;
+};

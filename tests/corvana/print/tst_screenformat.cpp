@@ -1,0 +1,76 @@
+#include "corvana/print/ScreenFormat.h"
+#include "platform/Dialogs.h"
+#include "platform/printing/RecordingPrinter.h"
+
+#include <QtTest>
+
+using platform::PrintCall;
+using platform::PrinterOrientation;
+
+class tst_ScreenFormat : public QObject {
+    Q_OBJECT
+private slots:
+    void captionsAndBoxesStandWhereTheControlsAre()
+    {
+        platform::RecordingDialogs boxes;
+        platform::RecordingPrinter printer;
+        printer.setOrientation(PrinterOrientation::Landscape); // left over from an earlier run
+        printer.setFontBold(true);
+        ScreenContents contents;
+        contents.fontName = "Liberation Serif";
+        contents.fontSize = 12;
+        contents.controls = {
+            {ScreenControl::Kind::TextBox, QRect(1410, 300, 3855, 330), "Ann Example"},
+            {ScreenControl::Kind::TextBox, QRect(1410, 750, 3855, 330), ""},
+            {ScreenControl::Kind::Label, QRect(120, 405, 465, 210), "Name"},
+        };
+        ScreenFormatPrintout(printer, contents).ScreenFormat();
+
+        QVERIFY(boxes.boxes.isEmpty());
+        QCOMPARE(printer.jobs().size(), 1);
+        QVERIFY(printer.recording()->outputKept);
+        const QList<PrintCall> calls = printer.jobs()[0].calls;
+        QCOMPARE(calls.size(), 6);
+        // The empty line that opens the page, at its corner.
+        QCOMPARE(calls[0].text, QString());
+        QCOMPARE(QPoint(calls[0].x, calls[0].y), QPoint(0, 0));
+        QCOMPARE(calls[0].orientation, PrinterOrientation::Portrait);
+        // A box: its outline where the box is, its text 50 twips inside.
+        QCOMPARE(calls[1].kind, PrintCall::Kind::Rectangle);
+        QCOMPARE(QRect(QPoint(calls[1].x, calls[1].y), QPoint(calls[1].x2, calls[1].y2)),
+                 QRect(QPoint(1410, 300), QPoint(1410 + 3855, 300 + 330)));
+        QCOMPARE(calls[2].text, QString("Ann Example"));
+        QCOMPARE(QPoint(calls[2].x, calls[2].y), QPoint(1460, 350));
+        // An empty box is still drawn.
+        QCOMPARE(calls[3].kind, PrintCall::Kind::Rectangle);
+        QCOMPARE(QPoint(calls[3].x2, calls[3].y2), QPoint(5265, 1080));
+        QCOMPARE(calls[4].text, QString());
+        // A label: its caption at its corner.
+        QCOMPARE(calls[5].text, QString("Name"));
+        QCOMPARE(QPoint(calls[5].x, calls[5].y), QPoint(120, 405));
+        for (const PrintCall &call : calls) {
+            QCOMPARE(call.fontName, QString("Liberation Serif"));
+            QCOMPARE(call.fontSize, 12.0);
+        }
+    }
+
+    void aRefusedPageIsReportedInThePrintErrorBox()
+    {
+        platform::RecordingDialogs boxes;
+        platform::RecordingPrinter printer;
+        printer.failAtJobEnd(1, "The printer is offline.");
+        ScreenContents contents;
+        contents.controls = {{ScreenControl::Kind::Label, QRect(120, 405, 465, 210), "Name"}};
+        ScreenFormatPrintout(printer, contents).ScreenFormat();
+
+        QVERIFY(printer.jobs().isEmpty());
+        QVERIFY(!printer.recording()->outputKept);
+        QCOMPARE(boxes.boxes.size(), 1);
+        QCOMPARE(boxes.boxes[0].text, QString("The printer is offline."));
+        QCOMPARE(boxes.boxes[0].title, QString("Print Error"));
+        QCOMPARE(boxes.boxes[0].icon, platform::MessageIcon::Critical);
+    }
+};
+
+QTEST_MAIN(tst_ScreenFormat)
+#include "tst_screenformat.moc"
