@@ -22,6 +22,7 @@
 #include <QSqlQuery>
 #include <QTextStream>
 #include <algorithm>
+#include <ctime>
 #include <functional>
 
 namespace {
@@ -34,16 +35,31 @@ double medianOf(QList<double> times)
     return times.at(times.size() / 2);
 }
 
-// Median of `repeats` runs of `work`, in milliseconds.
-double medianMs(int repeats, const std::function<void()> &work)
+// The processor time this process has used, in milliseconds: the wall
+// time less the waits for the disk and for other programs.
+double cpuMs()
+{
+    timespec now{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    return now.tv_sec * 1e3 + now.tv_nsec / 1e6;
+}
+
+// Median of `repeats` runs of `work`, in milliseconds; `cpu` gets the
+// median processor time.
+double medianMs(int repeats, const std::function<void()> &work, double *cpu = nullptr)
 {
     QList<double> times;
+    QList<double> cpuTimes;
     for (int i = 0; i < repeats; ++i) {
         QElapsedTimer timer;
+        const double cpuStart = cpuMs();
         timer.start();
         work();
         times.append(timer.nsecsElapsed() / 1e6);
+        cpuTimes.append(cpuMs() - cpuStart);
     }
+    if (cpu)
+        *cpu = medianOf(cpuTimes);
     return medianOf(times);
 }
 
@@ -134,28 +150,33 @@ void run(int members)
                                  return QList<qsizetype>();
                              });
     }
-    const double baseline = medianMs(3, [&] {
-        MemberConnection connection(database);
-        connection.beginRead();
-        QSqlQuery query(connection.database());
-        query.setForwardOnly(true);
-        QStringList columns;
-        for (int n = 1; n <= AnswerCount; ++n)
-            columns.append(MemberSchema::AnswerColumn(n));
-        query.prepare(QStringLiteral("SELECT ") + columns.join(QStringLiteral(", "))
-                      + QStringLiteral(" FROM People WHERE rowid = ?"));
-        qint64 sum = 0;
-        for (qint64 row : rows) {
-            query.addBindValue(row);
-            query.exec();
-            if (query.next()) {
-                for (int k = 0; k < AnswerCount; ++k)
-                    sum += query.value(k).toLongLong();
+    double baselineCpu = 0;
+    const double baseline = medianMs(
+        3,
+        [&] {
+            MemberConnection connection(database);
+            connection.beginRead();
+            QSqlQuery query(connection.database());
+            query.setForwardOnly(true);
+            QStringList columns;
+            for (int n = 1; n <= AnswerCount; ++n)
+                columns.append(MemberSchema::AnswerColumn(n));
+            query.prepare(QStringLiteral("SELECT ") + columns.join(QStringLiteral(", "))
+                          + QStringLiteral(" FROM People WHERE rowid = ?"));
+            qint64 sum = 0;
+            for (qint64 row : rows) {
+                query.addBindValue(row);
+                query.exec();
+                if (query.next()) {
+                    for (int k = 0; k < AnswerCount; ++k)
+                        sum += query.value(k).toLongLong();
+                }
             }
-        }
-        connection.commit();
-    });
-    report(QStringLiteral("baseline: the candidates' answers read once"), members, baseline, count);
+            connection.commit();
+        },
+        &baselineCpu);
+    report(QStringLiteral("baseline: the candidates' answers read once"), members, baseline,
+           count + QStringLiteral("; processor time %1 ms").arg(baselineCpu, 0, 'f', 1));
 
     const double full = medianMs(3, [&] {
         const auto member = store.FindMember(first, last, phone);
@@ -172,11 +193,14 @@ void run(int members)
     auto *list = window->findChild<QListWidget *>(QStringLiteral("lstMatches(0)"));
     resetPeakMemory();
     const double before = peakMemoryMb();
-    const double click = medianMs(7, [&] { button->click(); });
+    double clickCpu = 0;
+    const double click = medianMs(
+        7, [&] { button->click(); }, &clickCpu);
     const double peak = peakMemoryMb();
     report(QStringLiteral("click on \"Find Matches\" until the lists show"), members, click,
-           QStringLiteral("%1 rows shown, peak memory %2 MB, %3 MB above the idle window")
+           QStringLiteral("%1 rows shown; processor time %2 ms; peak memory %3 MB, %4 MB above the idle window")
                .arg(list->count())
+               .arg(clickCpu, 0, 'f', 1)
                .arg(peak, 0, 'f', 0)
                .arg(peak - before, 0, 'f', 0));
     report(QStringLiteral("output (click - FindMember - look-up - scoring - sort)"), members,

@@ -137,8 +137,13 @@ void frmPatientInfo::buildControls()
     for (QLineEdit *box : {matchFirst, matchLast, matchPhone})
         box->installEventFilter(this);
     control<QRadioButton>(QStringLiteral("optMatchUp(0)"))->setChecked(true);
-    for (int i = 0; i < 4; ++i)
-        control(QStringLiteral("lstMatches(%1)").arg(i))->setFocusPolicy(Qt::NoFocus);
+    for (int i = 0; i < 4; ++i) {
+        auto *list = control<QListWidget>(QStringLiteral("lstMatches(%1)").arg(i));
+        list->setFocusPolicy(Qt::NoFocus);
+        // The four lists read as one table: a scroll bar under one of them
+        // would put its rows out of line with the others.
+        list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    }
 
     auto *viewer = control<QPlainTextEdit>(QStringLiteral("Text4"));
     viewer->setReadOnly(true);
@@ -568,7 +573,8 @@ bool frmPatientInfo::eventFilter(QObject *watched, QEvent *event)
 void frmPatientInfo::cmdMatch_Click()
 {
     auto *button = control<QPushButton>(QStringLiteral("cmdMatch"));
-    const int members = m_store.CountMembers();
+    // Only "exactly one" matters here, so counting stops at two.
+    const int members = m_store.CountMembers(2);
     if (m_store.failed()) {
         ReportDatabaseProblem(m_store.lastProblem());
         return;

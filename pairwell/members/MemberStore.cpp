@@ -326,13 +326,20 @@ bool MemberStore::write(const std::function<bool(MemberConnection &, qint64 *)> 
     return m_outcome == WriteOutcome::Written;
 }
 
-int MemberStore::CountMembers()
+int MemberStore::CountMembers(int upTo)
 {
     MemberConnection connection(m_path);
     if (!start(connection))
         return 0;
     QSqlQuery query(connection.database());
-    connection.prepare(query, QStringLiteral("Select count(LastName) from People"));
+    if (upTo < 0) {
+        connection.prepare(query, QStringLiteral("Select count(LastName) from People"));
+    } else {
+        // The same count, stopped early: a large table is not read through.
+        connection.prepare(query, QStringLiteral("SELECT count(LastName) FROM "
+                                                 "(SELECT LastName FROM People WHERE LastName IS NOT NULL LIMIT ?)"));
+        query.addBindValue(upTo);
+    }
     int count = 0;
     if (connection.exec(query) && query.next())
         count = static_cast<int>(NumericValue(AsText(query.value(0))));

@@ -25,7 +25,9 @@ public:
 
     const QString &databasePath() const { return m_path; }
 
-    int CountMembers();
+    // The rows of People (those with a last name); with `upTo`, counting
+    // stops there.
+    int CountMembers(int upTo = -1);
     std::optional<MatchProfile> FindMember(const QString &firstName, const QString &lastName, const QString &homePhone);
     // The rows whose AgeMin <= age <= AgeMax, whose sex differs from `sex`
     // and whose Age lies between ageMin and ageMax, both ends included
