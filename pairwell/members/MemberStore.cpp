@@ -185,9 +185,10 @@ bool candidateAnswers(MemberConnection &connection, const QStringList &sexes, do
 {
     QSqlQuery query(connection.database());
     query.setForwardOnly(true);
-    if (!connection.prepare(query, QStringLiteral("SELECT rowid, AnswerCodes FROM People WHERE SexKey = ? "
-                                                  "AND AgeValue >= ? AND AgeValue <= ? "
-                                                  "AND AgeMinValue <= ? AND AgeMaxValue >= ?")))
+    if (!connection.prepare(query, QStringLiteral("SELECT ") + MemberSchema::RowId()
+                                       + QStringLiteral(", AnswerCodes FROM People WHERE SexKey = ? "
+                                                        "AND AgeValue >= ? AND AgeValue <= ? "
+                                                        "AND AgeMinValue <= ? AND AgeMaxValue >= ?")))
         return false;
     for (const QString &sex : sexes) {
         query.addBindValue(sex);
@@ -225,9 +226,9 @@ bool readOtherAnswers(MemberConnection &connection, QList<CandidateAnswers> *can
         if (codesTellAnswers(candidate.codes))
             continue;
         if (!prepared
-            && !connection.prepare(query, QStringLiteral("SELECT ")
-                                              + MemberSchema::AnswerColumns().join(QStringLiteral(", "))
-                                              + QStringLiteral(" FROM People WHERE rowid = ?")))
+            && !connection.prepare(
+                query, QStringLiteral("SELECT ") + MemberSchema::AnswerColumns().join(QStringLiteral(", "))
+                           + QStringLiteral(" FROM People WHERE ") + MemberSchema::RowId() + QStringLiteral(" = ?")))
             return false;
         prepared = true;
         query.addBindValue(candidate.row);
@@ -244,7 +245,8 @@ bool readContacts(MemberConnection &connection, const QList<qint64> &rows, QList
 {
     QSqlQuery query(connection.database());
     query.setForwardOnly(true);
-    if (!connection.prepare(query, QStringLiteral("SELECT FirstName, LastName, HomePhone FROM People WHERE rowid = ?")))
+    if (!connection.prepare(query, QStringLiteral("SELECT FirstName, LastName, HomePhone FROM People WHERE ")
+                                       + MemberSchema::RowId() + QStringLiteral(" = ?")))
         return false;
     contacts->reserve(rows.size());
     for (qint64 row : rows) {
