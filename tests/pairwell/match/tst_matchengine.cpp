@@ -73,6 +73,7 @@ private slots:
     void bestTenOfMany();
     void rowsOfOtherProgramsCountLikePairwells();
     void changesByOtherProgramsAreSeenAtOnce();
+    void tableFromAnotherToolIsMatchedAfterStart();
 
 private:
     void add(const Member &member, const QStringList &answers);
@@ -309,6 +310,27 @@ void tst_MatchEngine::changesByOtherProgramsAreSeenAtOnce()
     QCOMPARE(rank("Max", "Moor", "1").candidateCount, 0);
     otherProgram(m_home->databasePath(), "UPDATE People SET Sex = 'F' WHERE FirstName = 'Eva'");
     QCOMPARE(rank("Max", "Moor", "1").candidateCount, 1);
+}
+
+void tst_MatchEngine::tableFromAnotherToolIsMatchedAfterStart()
+{
+    // A table another tool made, with none of Pairwell's own columns, and
+    // its rows: found and scored once Pairwell has started on it.
+    m_store.reset();
+    QVERIFY(QFile::remove(m_home->databasePath()));
+    QStringList columns = {"FirstName TEXT", "LastName TEXT", "HomePhone TEXT", "Age", "Sex TEXT", "AgeMin", "AgeMax"};
+    for (int n = 1; n <= AnswerCount; ++n)
+        columns.append(QStringLiteral("Answer%1").arg(n));
+    otherProgram(m_home->databasePath(), "CREATE TABLE People (" + columns.join(", ") + ")");
+    otherProgram(m_home->databasePath(), insertStatement(),
+                 QVariantList{"Max", "Moor", "1", 30, "M", 25, 35} + QVariantList(AnswerCount, 0));
+    otherProgram(m_home->databasePath(), insertStatement(),
+                 QVariantList{"Eva", "Ek", "2", "31", "f", "28", "40"} + QVariantList(AnswerCount / 2, "0")
+                     + QVariantList(AnswerCount / 2, 1));
+    DatabaseProblem problem;
+    QVERIFY2(EnsureSchema(m_home->databasePath(), &problem), qPrintable(problem.description));
+    m_store = std::make_unique<MemberStore>(m_home->databasePath());
+    QCOMPARE(names(rank("Max", "Moor", "1").best), QStringList{"Eva=25"});
 }
 
 QTEST_GUILESS_MAIN(tst_MatchEngine)
