@@ -7,6 +7,8 @@
 #include "pairwell/mainwindow/SpinButton.h"
 #include "pairwell/mainwindow/frmAbout.h"
 #include "pairwell/mainwindow/frmPatientInfoControls.h"
+#include "pairwell/match/MatchReport.h"
+#include "pairwell/match/ResultsFile.h"
 #include "pairwell/members/MemberValidation.h"
 #include "pairwell/members/MemberValues.h"
 #include "pairwell/print/PairwellPrinting.h"
@@ -131,11 +133,18 @@ void frmPatientInfo::buildControls()
         box->setReadOnly(true);
     m_data1->setLeaveCheck([this] { return ConfirmLeaveEditedMember(); });
 
-    // Matching itself is not part of this window yet.
-    control<QPushButton>(QStringLiteral("cmdMatch"))->setEnabled(false);
+    // Clicking into a member box of the tab "Match" goes on to "Find
+    // Matches": the boxes show the member picked, they take no typing.
+    for (QLineEdit *box : {matchFirst, matchLast, matchPhone})
+        box->installEventFilter(this);
     control<QRadioButton>(QStringLiteral("optMatchUp(0)"))->setChecked(true);
-    for (int i = 0; i < 4; ++i)
-        control(QStringLiteral("lstMatches(%1)").arg(i))->setFocusPolicy(Qt::NoFocus);
+    for (int i = 0; i < 4; ++i) {
+        auto *list = control<QListWidget>(QStringLiteral("lstMatches(%1)").arg(i));
+        list->setFocusPolicy(Qt::NoFocus);
+        // The four lists read as one table: a scroll bar under one of them
+        // would put its rows out of line with the others.
+        list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    }
 
     auto *viewer = control<QPlainTextEdit>(QStringLiteral("Text4"));
     viewer->setReadOnly(true);
@@ -165,6 +174,7 @@ void frmPatientInfo::connectControls()
     onClick("cmdMatchNext", &frmPatientInfo::cmdMatchNext_Click);
     onClick("SSCommand9", &frmPatientInfo::SSCommand9_Click);
     onClick("SSCommand3", &frmPatientInfo::SSCommand3_Click);
+    onClick("cmdMatch", &frmPatientInfo::cmdMatch_Click);
 
     for (const AgeSpinner &spinner : ageSpinners) {
         auto *spin = control<SpinButton>(QString::fromLatin1(spinner.name));
@@ -543,6 +553,191 @@ void frmPatientInfo::cmdMatchNext_Click()
         platform::showMessage(QStringLiteral("No other members found with last name ") + lastName + QStringLiteral("."),
                               Title, MessageIcon::Exclamation);
         control<QPushButton>(QStringLiteral("cmdMatchNext"))->setEnabled(false);
+    }
+}
+
+// ---- Matching -----------------------------------------------------------
+
+namespace {
+
+enum class MatchOutput { Screen, File, Printer };
+
+} // namespace
+
+bool frmPatientInfo::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::FocusIn) {
+        for (const char *name : {"txtFirstName", "txtLastName", "txtPhone"}) {
+            if (watched == control(QString::fromLatin1(name))) {
+                control(QStringLiteral("cmdMatch"))->setFocus(Qt::OtherFocusReason);
+                return false;
+            }
+        }
+    }
+    return QMainWindow::eventFilter(watched, event);
+}
+
+void frmPatientInfo::cmdMatch_Click()
+{
+    auto *button = control<QPushButton>(QStringLiteral("cmdMatch"));
+    // Only "exactly one" matters here, so counting stops at two.
+    const int members = m_store.CountMembers(2);
+    if (m_store.failed()) {
+        ReportDatabaseProblem(m_store.lastProblem());
+        return;
+    }
+    if (members == 1) {
+        platform::showMessage(QStringLiteral("Matches cannot be found since only one person is in the database!"),
+                              Title, MessageIcon::Exclamation);
+        return;
+    }
+    const QString firstName = control<QLineEdit>(QStringLiteral("txtFirstName"))->text();
+    const QString lastName = control<QLineEdit>(QStringLiteral("txtLastName"))->text();
+    const QString phone = control<QLineEdit>(QStringLiteral("txtPhone"))->text();
+    if (TrimSpaces(firstName).isEmpty() || TrimSpaces(lastName).isEmpty() || TrimSpaces(phone).isEmpty()) {
+        platform::showMessage(
+            QStringLiteral("First Name, Last Name, and Home Phone must be supplied before a search can be executed."),
+            Title, MessageIcon::Exclamation);
+        return;
+    }
+    const QString executeCaption = QStringLiteral("Execute Match");
+    button->setText(QStringLiteral("Finding Matches...Please Wait"));
+    button->repaint(); // the search runs before the next paint would
+
+    const std::optional<MatchProfile> member = m_store.FindMember(firstName, lastName, phone);
+    if (!member) {
+        button->setText(executeCaption);
+        if (m_store.failed()) {
+            ReportDatabaseProblem(m_store.lastProblem());
+            return;
+        }
+        platform::showMessage(QStringLiteral("No member found with the name ") + TrimSpaces(firstName)
+                                  + QLatin1Char(' ') + TrimSpaces(lastName) + QStringLiteral(" and the phone number ")
+                                  + TrimSpaces(phone)
+                                  + QStringLiteral(".  Please be sure the you've entered the correct information "
+                                                   "into the above fields."),
+                              Title, MessageIcon::Exclamation);
+        return;
+    }
+    platform::mousePointer().setHourglass();
+    const std::optional<MatchRanking> ranking = m_matchEngine.Rank(*member);
+    MatchOutput output = MatchOutput::Screen;
+    if (control<QRadioButton>(QStringLiteral("optMatchUp(1)"))->isChecked())
+        output = MatchOutput::File;
+    else if (control<QRadioButton>(QStringLiteral("optMatchUp(2)"))->isChecked())
+        output = MatchOutput::Printer;
+
+    if (!ranking) {
+        platform::mousePointer().setDefault();
+        button->setText(executeCaption);
+        ReportDatabaseProblem(m_store.lastProblem());
+        return;
+    }
+    if (ranking->candidateCount == 0) {
+        // The file gets its headings all the same, so an old result is never
+        // taken for this search's.
+        QString path;
+        const bool written = output == MatchOutput::Screen || WriteMatches(*ranking, &path);
+        clearMatchLists();
+        platform::mousePointer().setDefault();
+        button->setText(executeCaption);
+        if (written)
+            platform::showMessage(QStringLiteral("No matches for ") + ranking->FirstName + QLatin1Char(' ')
+                                      + ranking->LastName
+                                      + QStringLiteral(": no member of the other sex fits both age ranges (the "
+                                                       "member's range for the partner's age, and the partner's "
+                                                       "range for the member's age)."),
+                                  Title, MessageIcon::Information);
+        return;
+    }
+    switch (output) {
+    case MatchOutput::Screen:
+        ShowMatches(*ranking);
+        platform::mousePointer().setDefault();
+        break;
+    case MatchOutput::File: {
+        QString path;
+        const bool written = WriteMatches(*ranking, &path);
+        platform::mousePointer().setDefault();
+        if (written)
+            platform::showMessage(QStringLiteral("Results successfully written to ") + QDir::toNativeSeparators(path)
+                                      + QLatin1Char('.'),
+                                  Title, MessageIcon::Information);
+        break;
+    }
+    case MatchOutput::Printer:
+        PrintMatches(*ranking);
+        platform::mousePointer().setDefault();
+        break;
+    }
+    button->setText(executeCaption);
+}
+
+void frmPatientInfo::clearMatchLists()
+{
+    for (int i = 0; i < 4; ++i)
+        control<QListWidget>(QStringLiteral("lstMatches(%1)").arg(i))->clear();
+}
+
+void frmPatientInfo::ShowMatches(const MatchRanking &ranking)
+{
+    clearMatchLists();
+    auto *first = control<QListWidget>(QStringLiteral("lstMatches(0)"));
+    auto *last = control<QListWidget>(QStringLiteral("lstMatches(1)"));
+    auto *phone = control<QListWidget>(QStringLiteral("lstMatches(2)"));
+    auto *score = control<QListWidget>(QStringLiteral("lstMatches(3)"));
+    for (const MatchRow &row : ranking.best) {
+        first->addItem(row.FirstName);
+        last->addItem(row.LastName);
+        phone->addItem(row.HomePhone);
+        score->addItem(row.Score);
+    }
+}
+
+// Writes results.txt; a failure is reported here, with the pointer back
+// to normal.
+bool frmPatientInfo::WriteMatches(const MatchRanking &ranking, QString *path)
+{
+    *path = ResultsFilePath();
+    QString error;
+    if (WriteResultsFile(*path, ResultsFileLines(ranking.FirstName, ranking.LastName, ranking.best), &error))
+        return true;
+    platform::mousePointer().setDefault();
+    platform::showMessage(QStringLiteral("The results could not be written to ") + QDir::toNativeSeparators(*path)
+                              + QStringLiteral(":\n") + error,
+                          Title, MessageIcon::Critical);
+    return false;
+}
+
+void frmPatientInfo::PrintMatches(const MatchRanking &ranking)
+{
+    QString path;
+    if (!WriteMatches(ranking, &path))
+        return;
+    QStringList lines;
+    QString error;
+    if (!ReadResultsFile(path, &lines, &error)) {
+        platform::mousePointer().setDefault();
+        platform::showMessage(QStringLiteral("The results could not be read back from ")
+                                  + QDir::toNativeSeparators(path) + QStringLiteral(":\n") + error,
+                              Title, MessageIcon::Critical);
+        return;
+    }
+    std::unique_ptr<platform::Printer> printer = platform::printRuns().startRun(PairwellPrintRunSettings());
+    PrintMatchReport(*printer, ranking.FirstName, ranking.LastName, lines);
+    printer->finishRun();
+    platform::mousePointer().setDefault();
+    switch (printer->status()) {
+    case platform::Printer::Status::Ready:
+        platform::showMessage(QStringLiteral("Results have been sent to the printer."), Title,
+                              MessageIcon::Information);
+        break;
+    case platform::Printer::Status::Failed:
+        platform::showMessage(QStringLiteral("The results could not be printed:\n") + printer->failureDescription(),
+                              Title, MessageIcon::Critical);
+        break;
+    case platform::Printer::Status::Cancelled:
+        break;
     }
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "pairwell/match/MatchEngine.h"
 #include "pairwell/members/MemberField.h"
 #include "pairwell/members/MemberStore.h"
 #include "platform/WindowBuilder.h"
@@ -59,11 +60,16 @@ public:
     void cmdMatchNext_Click();
     void SSCommand9_Click();
     void SSCommand3_Click();
+    void cmdMatch_Click();
     void mnuExit_Click();
     void mnuContents_Click();
     void mnuAbout_Click();
 
+    // The results of the last search, ascending by score.
+    const MatchResults &MatchResultsTable() const { return m_matchEngine.Results(); }
+
 protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
     // Closing the window with unsaved edits on the edit tab asks first, as
     // moving to another member does ("Exit" ends at once).
     void closeEvent(QCloseEvent *event) override;
@@ -98,7 +104,15 @@ private:
     // says how it went; `sentMessage` when all went out.
     void PrintFormCopies(PrintedForm form, const QString &sentMessage);
 
+    // The three outputs of a search: the lists on the tab, results.txt, and
+    // the printed report made from the file.
+    void ShowMatches(const MatchRanking &ranking);
+    bool WriteMatches(const MatchRanking &ranking, QString *path);
+    void PrintMatches(const MatchRanking &ranking);
+    void clearMatchLists();
+
     MemberStore m_store;
+    MatchEngine m_matchEngine{m_store};
     std::unique_ptr<platform::WindowBuilder> m_controls;
     QTabWidget *m_tabs = nullptr;
     QGroupBox *m_questionFrame = nullptr;

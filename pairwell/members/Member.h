@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 #include <QStringList>
 
@@ -61,6 +62,22 @@ struct Candidate {
     QString FirstName;
     QString LastName;
     QStringList Answers; // Answer1 ... Answer50
+    QString HomePhone;
+};
+
+// One candidate of a search as matching compares it: its row and a code
+// per answer (see MemberSchema::MatchColumns), and the answers' texts when
+// the codes cannot tell.
+struct CandidateAnswers {
+    qint64 row = 0;    // the row's number, which gives the stored order
+    QByteArray codes;  // one code per answer, Answer1 first
+    QStringList texts; // Answer1 ... Answer50; read only when a code is '?'
+};
+
+// How to reach a candidate: the names and the phone.
+struct CandidateContact {
+    QString FirstName;
+    QString LastName;
     QString HomePhone;
 };
 

@@ -57,6 +57,13 @@ QString AnswerColumn(int n)
     return AnswerColumns().at(n - 1);
 }
 
+const QStringList &MatchColumns()
+{
+    static const QStringList columns = {QStringLiteral("AgeValue"), QStringLiteral("AgeMinValue"),
+                                        QStringLiteral("AgeMaxValue"), QStringLiteral("AnswerCodes")};
+    return columns;
+}
+
 const QString &RowId()
 {
     static const QString column = QStringLiteral("rowid");
@@ -226,16 +233,67 @@ namespace {
 // million rows from another tool needs on its first start.
 constexpr int RenewBatch = 5000;
 
+// The match columns worked out from the row's own columns, in the order of
+// MatchColumns(); `row` goes before each column name ("NEW." in a
+// trigger's condition). Numbers follow the program's numeric value of a
+// text (leading decimal number, spaces before it skipped, 0 when there is
+// none); an answer gets a digit only when its text is sure to be that
+// digit, and '?' whenever in doubt, so a code never claims two answers
+// equal, or different, when their texts say otherwise.
+QStringList matchValueExpressions(const QString &row)
+{
+    QStringList expressions;
+    for (const QString &column : MemberSchema::NumberColumns())
+        expressions.append(QStringLiteral("coalesce(CAST(%1%2 AS REAL), 0)").arg(row, column));
+    QStringList codes;
+    for (const QString &column : MemberSchema::AnswerColumns()) {
+        codes.append(QStringLiteral("CASE WHEN %1 IS NULL OR %1 = '' THEN '%2' "
+                                    "WHEN typeof(%1) = 'integer' AND %1 BETWEEN 0 AND 9 THEN char(48 + %1) "
+                                    "WHEN typeof(%1) = 'real' AND %1 BETWEEN 0 AND 9 AND %1 = CAST(%1 AS INTEGER) "
+                                    "THEN char(48 + CAST(%1 AS INTEGER)) "
+                                    "WHEN typeof(%1) = 'text' AND length(%1) = 1 AND unicode(%1) BETWEEN 48 AND 57 "
+                                    "THEN %1 ELSE '%3' END")
+                         .arg(row + column, QLatin1String(&MemberSchema::EmptyAnswerCode, 1),
+                              QLatin1String(&MemberSchema::OtherAnswerCode, 1)));
+    }
+    expressions.append(codes.join(QStringLiteral(" || ")));
+    return expressions;
+}
+
+// "AgeValue = ..., AnswerCodes = ...": sets a row's match columns.
+QString matchValueAssignments()
+{
+    const QStringList expressions = matchValueExpressions(QString());
+    QStringList assignments;
+    for (int i = 0; i < expressions.size(); ++i)
+        assignments.append(MemberSchema::MatchColumns().at(i) + QStringLiteral(" = ") + expressions.at(i));
+    return assignments.join(QStringLiteral(", "));
+}
+
 // The triggers, by name. Their bodies use SQLite's built-in SQL only, since
-// the programs that fire them have none of Pairwell's functions.
-QList<QPair<QString, QString>> triggers()
+// the programs that fire them have none of Pairwell's functions. Those of
+// the match columns need every column they read; a table made by another
+// tool that lacks one goes without them (matching reports the missing
+// column when it reads the member).
+QList<QPair<QString, QString>> triggers(bool matchValues = true)
 {
     const QString mark = QStringLiteral("INSERT INTO PeopleStaleKeys (Row) SELECT NEW.rowid "
                                         "WHERE NOT EXISTS (SELECT 1 FROM PeopleStaleKeys WHERE Row = NEW.rowid);");
     QStringList watched = MemberSchema::KeyedColumns();
     for (const QString &column : MemberSchema::KeyedColumns())
         watched.append(MemberSchema::KeyColumn(column));
-    return {
+    const QString setMatchValues = QStringLiteral("UPDATE People SET ") + matchValueAssignments()
+                                   + QStringLiteral(" WHERE rowid = NEW.rowid;");
+    // The match columns are watched too (a tool copying rows with them, say),
+    // and written only when they differ, so the trigger's own write ends it.
+    QStringList matchSources = MemberSchema::NumberColumns() + MemberSchema::AnswerColumns()
+                               + MemberSchema::MatchColumns();
+    QStringList differs;
+    const QStringList expressions = matchValueExpressions(QStringLiteral("NEW."));
+    for (int i = 0; i < expressions.size(); ++i)
+        differs.append(QStringLiteral("NEW.") + MemberSchema::MatchColumns().at(i) + QStringLiteral(" IS NOT ")
+                       + expressions.at(i));
+    QList<QPair<QString, QString>> all = {
         {QStringLiteral("People_RowInserted"),
          QStringLiteral("CREATE TRIGGER People_RowInserted AFTER INSERT ON People BEGIN ") + mark
              + QStringLiteral(" UPDATE People SET RowTag = random() WHERE rowid = NEW.rowid; END")},
@@ -245,11 +303,25 @@ QList<QPair<QString, QString>> triggers()
          QStringLiteral("CREATE TRIGGER People_KeyTextChanged AFTER UPDATE OF ") + watched.join(QStringLiteral(", "))
              + QStringLiteral(" ON People BEGIN ") + mark + QStringLiteral(" END")},
     };
+    if (!matchValues)
+        return all;
+    all += {
+        {QStringLiteral("People_MatchRowInserted"),
+         QStringLiteral("CREATE TRIGGER People_MatchRowInserted AFTER INSERT ON People BEGIN ") + setMatchValues
+             + QStringLiteral(" END")},
+        {QStringLiteral("People_MatchValuesChanged"),
+         QStringLiteral("CREATE TRIGGER People_MatchValuesChanged AFTER UPDATE OF ")
+             + matchSources.join(QStringLiteral(", ")) + QStringLiteral(" ON People WHEN ")
+             + differs.join(QStringLiteral(" OR ")) + QStringLiteral(" BEGIN ") + setMatchValues
+             + QStringLiteral(" END")},
+    };
+    return all;
 }
 
 // The indexes on the keys, by name: member look-up (matching, duplicates,
 // answers); last-name finds in stored order; the candidate filter (sex,
-// then age range).
+// then age, then the candidate's own range), which holds the answer codes
+// too, so a search reads nothing else.
 QList<QPair<QString, QString>> indexes()
 {
     return {
@@ -258,8 +330,8 @@ QList<QPair<QString, QString>> indexes()
              "CREATE INDEX IF NOT EXISTS People_Member ON People (LastNameKey, FirstNameKey, HomePhoneKey)")},
         {QStringLiteral("People_LastName"),
          QStringLiteral("CREATE INDEX IF NOT EXISTS People_LastName ON People (LastNameKey)")},
-        {QStringLiteral("People_Candidate"),
-         QStringLiteral("CREATE INDEX IF NOT EXISTS People_Candidate ON People (SexKey, Age)")},
+        {QStringLiteral("People_Match"), QStringLiteral("CREATE INDEX IF NOT EXISTS People_Match ON People "
+                                                        "(SexKey, AgeValue, AgeMinValue, AgeMaxValue, AnswerCodes)")},
     };
 }
 
@@ -270,6 +342,11 @@ bool dropAll(MemberConnection &connection, const QString &kind, const QList<QPai
             return false;
     }
     return true;
+}
+
+QString matchColumnType(const QString &column)
+{
+    return column == QStringLiteral("AnswerCodes") ? QStringLiteral(" TEXT") : QStringLiteral(" REAL");
 }
 
 bool createStaleKeysTable(MemberConnection &connection)
@@ -293,6 +370,8 @@ bool CreateTable(MemberConnection &connection)
     for (const QString &column : MemberSchema::KeyedColumns())
         definitions.append(MemberSchema::KeyColumn(column) + QStringLiteral(" TEXT"));
     definitions.append(MemberSchema::RowTag() + QStringLiteral(" INTEGER"));
+    for (const QString &column : MemberSchema::MatchColumns())
+        definitions.append(column + matchColumnType(column));
     return connection.exec(QStringLiteral("CREATE TABLE IF NOT EXISTS People (")
                            + definitions.join(QStringLiteral(", ")) + QLatin1Char(')'))
            && createStaleKeysTable(connection);
@@ -307,15 +386,24 @@ bool CreateIndexes(MemberConnection &connection)
     return true;
 }
 
-bool CreateTriggers(MemberConnection &connection)
+namespace {
+
+bool createTriggers(MemberConnection &connection, bool matchValues)
 {
     if (!dropAll(connection, QStringLiteral("TRIGGER"), triggers()))
         return false;
-    for (const auto &[name, statement] : triggers()) {
+    for (const auto &[name, statement] : triggers(matchValues)) {
         if (!connection.exec(statement))
             return false;
     }
     return true;
+}
+
+} // namespace
+
+bool CreateTriggers(MemberConnection &connection)
+{
+    return createTriggers(connection, true);
 }
 
 namespace {
@@ -502,12 +590,12 @@ bool indexesExist(MemberConnection &connection, bool *exist)
 }
 
 // Whether the table has our triggers exactly as this version writes them.
-bool triggersCurrent(MemberConnection &connection, bool *current)
+bool triggersCurrent(MemberConnection &connection, bool matchValues, bool *current)
 {
     QSqlQuery query(connection.database());
     connection.prepare(query, QStringLiteral("SELECT sql FROM sqlite_master WHERE type = 'trigger' AND name = ?"));
     *current = true;
-    for (const auto &[name, statement] : triggers()) {
+    for (const auto &[name, statement] : triggers(matchValues)) {
         query.addBindValue(name);
         if (!connection.exec(query))
             return false;
@@ -532,10 +620,10 @@ bool manyKeysMissing(MemberConnection &connection, bool *many)
 }
 
 // The triggers for a table that lacked them (or had older ones): rows may
-// have been inserted or renamed unseen, so every row's keys are renewed and
-// every row without a tag gets one. The triggers come last, so that
-// renewing keys marks nothing.
-bool installTriggers(MemberConnection &connection)
+// have been inserted or changed unseen, so every row's keys and match
+// columns are renewed and every row without a tag gets one. The triggers
+// come last, so that renewing keys marks nothing.
+bool installTriggers(MemberConnection &connection, bool matchValues)
 {
     // Room for the key indexes in memory: renewing keys all over a large
     // table then rewrites index pages in memory, not on disk each time.
@@ -547,8 +635,14 @@ bool installTriggers(MemberConnection &connection)
                       && manyKeysMissing(connection, &rebuildIndexes)
                       && (!rebuildIndexes || dropAll(connection, QStringLiteral("INDEX"), indexes()))
                       && connection.exec(QStringLiteral("UPDATE People SET RowTag = random() WHERE RowTag IS NULL"))
-                      && renewAllKeys(connection) && CreateIndexes(connection) && CreateTriggers(connection)
-                      && connection.commit();
+                      // The match index is built afresh after the columns
+                      // are; an index of an earlier version goes.
+                      && connection.exec(QStringLiteral("DROP INDEX IF EXISTS People_Match"))
+                      && connection.exec(QStringLiteral("DROP INDEX IF EXISTS People_Candidate"))
+                      && (!matchValues
+                          || connection.exec(QStringLiteral("UPDATE People SET ") + matchValueAssignments()))
+                      && renewAllKeys(connection) && CreateIndexes(connection)
+                      && createTriggers(connection, matchValues) && connection.commit();
     if (!done)
         connection.rollback();
     return done;
@@ -583,8 +677,11 @@ bool EnsureSchema(const QString &databasePath, DatabaseProblem *problem)
     for (const QString &column : MemberSchema::KeyedColumns())
         added.append(MemberSchema::KeyColumn(column));
     added.append(MemberSchema::RowTag());
+    added.append(MemberSchema::MatchColumns());
     for (const QString &column : added) {
-        const QString type = column == MemberSchema::RowTag() ? QStringLiteral(" INTEGER") : QStringLiteral(" TEXT");
+        QString type = column == MemberSchema::RowTag() ? QStringLiteral(" INTEGER") : QStringLiteral(" TEXT");
+        if (MemberSchema::MatchColumns().contains(column))
+            type = matchColumnType(column);
         if (!columns.contains(column.toLower())
             && !connection.exec(QStringLiteral("ALTER TABLE People ADD COLUMN ") + column + type))
             return failed();
@@ -592,9 +689,12 @@ bool EnsureSchema(const QString &databasePath, DatabaseProblem *problem)
     if (!createStaleKeysTable(connection))
         return failed();
     bool current = false;
-    if (!triggersCurrent(connection, &current))
+    bool matchSources = true;
+    for (const QString &column : MemberSchema::NumberColumns() + MemberSchema::AnswerColumns())
+        matchSources = matchSources && columns.contains(column.toLower());
+    if (!triggersCurrent(connection, matchSources, &current))
         return failed();
-    if (!current && !installTriggers(connection)) // builds missing indexes too
+    if (!current && !installTriggers(connection, matchSources)) // builds missing indexes too
         return failed();
     bool indexed = false;
     if (!indexesExist(connection, &indexed))

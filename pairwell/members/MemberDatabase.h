@@ -27,6 +27,12 @@ class QSqlQuery;
 // that had its place. Before comparing on keys, Pairwell renews the keys of
 // the marked rows (LookUpByKeys, RenewStaleKeys), so a look-up costs a few
 // rows of work, not a pass over the table.
+//
+// Matching reads, for every member, the numeric values of Age, AgeMin and
+// AgeMax and a code for each answer (MatchColumns). They are columns of
+// People worked out by SQL triggers from the row itself, for rows any
+// program writes, and indexed together with the sex key, so that the
+// candidates of a search come from the index alone.
 namespace MemberSchema {
 
 // The columns of People that hold a member, in table order.
@@ -36,6 +42,16 @@ const QStringList &NumberColumns(); // Age, AgeMin, AgeMax
 // The text columns compared without regard to case, and their key columns.
 const QStringList &KeyedColumns();        // FirstName, LastName, HomePhone, Sex
 QString KeyColumn(const QString &column); // "LastName" -> "LastNameKey"
+
+// The columns matching reads: AgeValue, AgeMinValue, AgeMaxValue (the
+// numeric values of Age, AgeMin, AgeMax as doubles, 0 for an empty or
+// non-numeric text) and AnswerCodes (AnswerCodeCount below).
+const QStringList &MatchColumns();
+// AnswerCodes holds one character per answer: '0' to '9' for an answer
+// whose text is that digit, '_' for an empty answer, and '?' for any other
+// answer, whose text has to be read to be compared.
+constexpr char EmptyAnswerCode = '_';
+constexpr char OtherAnswerCode = '?';
 
 // "Answer1" ... "Answer50"; n must be 1 to 50.
 QString AnswerColumn(int n);

@@ -128,6 +128,10 @@ bool MemberGenerator::CreateDatabase(const QString &databasePath, int count, Dat
     }
     columns.append(MemberSchema::RowTag());
     values.append(QStringLiteral("?"));
+    // The match columns: the ages as numbers, and the answers (all digits)
+    // are their own codes.
+    columns.append(MemberSchema::MatchColumns());
+    values.append({QStringLiteral("?"), QStringLiteral("?"), QStringLiteral("?"), QStringLiteral("answers")});
     QSqlQuery insert(connection.database());
     if (!insert.prepare(QStringLiteral("INSERT INTO People (") + columns.join(QStringLiteral(", "))
                         + QStringLiteral(") SELECT ") + values.join(QStringLiteral(", "))
@@ -139,7 +143,7 @@ bool MemberGenerator::CreateDatabase(const QString &databasePath, int count, Dat
     QRandomGenerator random(m_seed);
     QRandomGenerator tags(m_seed + 1); // apart, so the members stay those of the seed
     const auto types = personalities(random);
-    QVariantList row(MemberSchema::MemberColumns().size() + MemberSchema::KeyedColumns().size() + 2);
+    QVariantList row(MemberSchema::MemberColumns().size() + MemberSchema::KeyedColumns().size() + 5);
     QString answers(AnswerCount, QLatin1Char('0'));
     for (int i = 0; i < count; ++i) {
         const bool male = random.bounded(2) == 0;
@@ -177,6 +181,9 @@ bool MemberGenerator::CreateDatabase(const QString &databasePath, int count, Dat
         row[c++] = TextKey(homePhone);
         row[c++] = sex;
         row[c++] = static_cast<qint64>(tags.generate64());
+        row[c++] = double(age);
+        row[c++] = double(ageMin);
+        row[c++] = double(ageMax);
         row[c++] = answers;
         for (int k = 0; k < row.size(); ++k)
             insert.bindValue(k, row.at(k));

@@ -2,8 +2,11 @@
 
 #include "pairwell/members/MemberValues.h"
 
+#include <QSqlError>
 #include <QSqlQuery>
 #include <QVariant>
+#include <algorithm>
+#include <numeric>
 
 namespace MemberBinding {
 
@@ -148,6 +151,129 @@ QStringList answersFrom(const QSqlQuery &query, int firstColumn)
     return answers;
 }
 
+// The sex keys in the table other than `memberKey`, found by stepping
+// through the index from key to key (a handful of steps, not a pass over
+// the rows). Rows without a sex are nobody's candidates.
+bool sexKeysBesides(MemberConnection &connection, const QString &memberKey, QStringList *keys)
+{
+    QSqlQuery first(connection.database());
+    QSqlQuery next(connection.database());
+    first.setForwardOnly(true);
+    next.setForwardOnly(true);
+    if (!connection.prepare(first, QStringLiteral("SELECT min(SexKey) FROM People"))
+        || !connection.prepare(next, QStringLiteral("SELECT min(SexKey) FROM People WHERE SexKey > ?")))
+        return false;
+    QSqlQuery *query = &first;
+    for (;;) {
+        if (!connection.exec(*query))
+            return false;
+        if (!query->next() || query->value(0).isNull())
+            return true;
+        const QString key = query->value(0).toString();
+        query->finish();
+        if (key != memberKey)
+            keys->append(key);
+        next.addBindValue(key);
+        query = &next;
+    }
+}
+
+// The rows of each sex in `sexes` that pass both age tests, with their
+// answer codes, in stored order. The index holds all of it.
+bool candidateAnswers(MemberConnection &connection, const QStringList &sexes, double age, double ageMin, double ageMax,
+                      QList<CandidateAnswers> *candidates)
+{
+    QSqlQuery query(connection.database());
+    query.setForwardOnly(true);
+    if (!connection.prepare(query, QStringLiteral("SELECT ") + MemberSchema::RowId()
+                                       + QStringLiteral(", AnswerCodes FROM People WHERE SexKey = ? "
+                                                        "AND AgeValue >= ? AND AgeValue <= ? "
+                                                        "AND AgeMinValue <= ? AND AgeMaxValue >= ?")))
+        return false;
+    for (const QString &sex : sexes) {
+        query.addBindValue(sex);
+        query.addBindValue(ageMin);
+        query.addBindValue(ageMax);
+        query.addBindValue(age);
+        query.addBindValue(age);
+        if (!connection.exec(query))
+            return false;
+        while (query.next())
+            candidates->append({query.value(0).toLongLong(), query.value(1).toString().toLatin1(), {}});
+        if (query.lastError().isValid()) {
+            connection.fail(query.lastError());
+            return false;
+        }
+        query.finish();
+    }
+    std::sort(candidates->begin(), candidates->end(),
+              [](const CandidateAnswers &a, const CandidateAnswers &b) { return a.row < b.row; });
+    return true;
+}
+
+bool codesTellAnswers(const QByteArray &codes)
+{
+    return codes.size() == AnswerCount && !codes.contains(MemberSchema::OtherAnswerCode);
+}
+
+// The answer texts of the candidates whose codes cannot tell them.
+bool readOtherAnswers(MemberConnection &connection, QList<CandidateAnswers> *candidates)
+{
+    QSqlQuery query(connection.database());
+    query.setForwardOnly(true);
+    bool prepared = false;
+    for (CandidateAnswers &candidate : *candidates) {
+        if (codesTellAnswers(candidate.codes))
+            continue;
+        if (!prepared
+            && !connection.prepare(
+                query, QStringLiteral("SELECT ") + MemberSchema::AnswerColumns().join(QStringLiteral(", "))
+                           + QStringLiteral(" FROM People WHERE ") + MemberSchema::RowId() + QStringLiteral(" = ?")))
+            return false;
+        prepared = true;
+        query.addBindValue(candidate.row);
+        if (!connection.exec(query))
+            return false;
+        if (query.next())
+            candidate.texts = answersFrom(query, 0);
+        query.finish();
+    }
+    return true;
+}
+
+bool readContacts(MemberConnection &connection, const QList<qint64> &rows, QList<CandidateContact> *contacts)
+{
+    QSqlQuery query(connection.database());
+    query.setForwardOnly(true);
+    if (!connection.prepare(query, QStringLiteral("SELECT FirstName, LastName, HomePhone FROM People WHERE ")
+                                       + MemberSchema::RowId() + QStringLiteral(" = ?")))
+        return false;
+    contacts->reserve(rows.size());
+    for (qint64 row : rows) {
+        query.addBindValue(row);
+        if (!connection.exec(query))
+            return false;
+        CandidateContact contact;
+        if (query.next())
+            contact = {AsText(query.value(0)), AsText(query.value(1)), AsText(query.value(2))};
+        contacts->append(contact);
+        query.finish();
+    }
+    return true;
+}
+
+// A candidate's answers as texts: read, or told by the codes.
+QStringList answerTexts(const CandidateAnswers &candidate)
+{
+    if (!candidate.texts.isEmpty())
+        return candidate.texts;
+    QStringList texts;
+    texts.reserve(AnswerCount);
+    for (const char code : candidate.codes)
+        texts.append(code == MemberSchema::EmptyAnswerCode ? QString() : QString(QLatin1Char(code)));
+    return texts;
+}
+
 } // namespace
 
 MemberStore::MemberStore(QString databasePath)
@@ -202,13 +328,20 @@ bool MemberStore::write(const std::function<bool(MemberConnection &, qint64 *)> 
     return m_outcome == WriteOutcome::Written;
 }
 
-int MemberStore::CountMembers()
+int MemberStore::CountMembers(int upTo)
 {
     MemberConnection connection(m_path);
     if (!start(connection))
         return 0;
     QSqlQuery query(connection.database());
-    connection.prepare(query, QStringLiteral("Select count(LastName) from People"));
+    if (upTo < 0) {
+        connection.prepare(query, QStringLiteral("Select count(LastName) from People"));
+    } else {
+        // The same count, stopped early: a large table is not read through.
+        connection.prepare(query, QStringLiteral("SELECT count(LastName) FROM "
+                                                 "(SELECT LastName FROM People WHERE LastName IS NOT NULL LIMIT ?)"));
+        query.addBindValue(upTo);
+    }
     int count = 0;
     if (connection.exec(query) && query.next())
         count = static_cast<int>(NumericValue(AsText(query.value(0))));
@@ -246,35 +379,47 @@ std::optional<MatchProfile> MemberStore::FindMember(const QString &firstName, co
 QList<Candidate> MemberStore::FindCandidates(const QString &age, const QString &sex, const QString &ageMin,
                                              const QString &ageMax)
 {
+    QList<CandidateAnswers> answers;
+    const auto contacts = RankCandidates(age, sex, ageMin, ageMax, [&](const QList<CandidateAnswers> &found) {
+        answers = found;
+        QList<qsizetype> all(found.size());
+        std::iota(all.begin(), all.end(), 0);
+        return all;
+    });
+    if (!contacts)
+        return {};
     QList<Candidate> candidates;
+    candidates.reserve(answers.size());
+    for (qsizetype i = 0; i < answers.size(); ++i) {
+        const CandidateContact &contact = contacts->at(i);
+        candidates.append({contact.FirstName, contact.LastName, answerTexts(answers.at(i)), contact.HomePhone});
+    }
+    return candidates;
+}
+
+std::optional<QList<CandidateContact>> MemberStore::RankCandidates(const QString &age, const QString &sex,
+                                                                   const QString &ageMin, const QString &ageMax,
+                                                                   const CandidateRanking &rank)
+{
+    QList<CandidateContact> contacts;
     lookUp([&](MemberConnection &connection) {
-        QSqlQuery query(connection.database());
-        query.setForwardOnly(true);
-        connection.prepare(query, QStringLiteral("SELECT FirstName, LastName, ")
-                                      + MemberSchema::AnswerColumns().join(QStringLiteral(", "))
-                                      + QStringLiteral(", HomePhone FROM People WHERE AgeMin <= ? AND AgeMax >= ? "
-                                                       "AND SexKey <> ? AND Age >= ? AND Age <= ?"));
-        const double memberAge = NumericValue(age);
-        query.addBindValue(memberAge);
-        query.addBindValue(memberAge);
-        query.addBindValue(KeyValue(sex));
-        query.addBindValue(NumericValue(ageMin));
-        query.addBindValue(NumericValue(ageMax));
-        if (!connection.exec(query))
+        QStringList otherSexes;
+        QList<CandidateAnswers> candidates;
+        if (!sexKeysBesides(connection, TextKey(sex), &otherSexes)
+            || !candidateAnswers(connection, otherSexes, NumericValue(age), NumericValue(ageMin), NumericValue(ageMax),
+                                 &candidates)
+            || !readOtherAnswers(connection, &candidates))
             return false;
-        while (query.next()) {
-            candidates.append(Candidate{AsText(query.value(0)), AsText(query.value(1)), answersFrom(query, 2),
-                                        AsText(query.value(52))});
-        }
-        if (query.lastError().isValid()) {
-            connection.fail(query.lastError());
-            return false;
-        }
-        return true;
+        const QList<qsizetype> wanted = rank(candidates);
+        QList<qint64> rows;
+        rows.reserve(wanted.size());
+        for (qsizetype position : wanted)
+            rows.append(candidates.at(position).row);
+        return readContacts(connection, rows, &contacts);
     });
     if (failed())
-        return {};
-    return candidates;
+        return std::nullopt;
+    return contacts;
 }
 
 bool MemberStore::MemberExists(const MemberKey &key)

@@ -25,10 +25,25 @@ public:
 
     const QString &databasePath() const { return m_path; }
 
-    int CountMembers();
+    // The rows of People (those with a last name); with `upTo`, counting
+    // stops there.
+    int CountMembers(int upTo = -1);
     std::optional<MatchProfile> FindMember(const QString &firstName, const QString &lastName, const QString &homePhone);
+    // The rows whose AgeMin <= age <= AgeMax, whose sex differs from `sex`
+    // and whose Age lies between ageMin and ageMax, both ends included
+    // (numbers as numeric values of the texts), in stored order (by row
+    // number), so the same table always gives the same candidates in the
+    // same order.
     QList<Candidate> FindCandidates(const QString &age, const QString &sex, const QString &ageMin,
                                     const QString &ageMax);
+    // The candidates of FindCandidates for matching, in the same order,
+    // without their names: `rank` gets them and returns the positions of
+    // those whose names and phones it wants, which are read in the same
+    // look-up, so they belong to the answers ranked. Returns the contacts
+    // in the order of the positions, or nothing on failure.
+    using CandidateRanking = std::function<QList<qsizetype>(const QList<CandidateAnswers> &)>;
+    std::optional<QList<CandidateContact>> RankCandidates(const QString &age, const QString &sex, const QString &ageMin,
+                                                          const QString &ageMax, const CandidateRanking &rank);
     bool MemberExists(const MemberKey &key);
     // Deletes every row with the key. False when there was none (another
     // program deleted it first) or on failure; lastOutcome() tells which.

@@ -255,7 +255,8 @@ void tst_frmPatientInfo::startsOnNewEmptyDatabase()
     QVERIFY(!w.findChild<QPushButton *>("cmdPreviousQuestion")->isEnabled());
     QVERIFY(w.findChild<QPushButton *>("cmdNextQuestion")->isEnabled());
     QVERIFY(!w.findChild<QPushButton *>("cmdMatchNext")->isEnabled());
-    QVERIFY(!w.findChild<QPushButton *>("cmdMatch")->isEnabled());
+    QVERIFY(w.findChild<QPushButton *>("cmdMatch")->isEnabled());
+    QCOMPARE(w.findChild<QPushButton *>("cmdMatch")->text(), QStringLiteral("Find Matches"));
     QCOMPARE(w.findChild<QLabel *>("Caption", Qt::FindDirectChildrenOnly), nullptr);
     QCOMPARE(w.Data1()->findChild<QLabel *>("Caption")->text(), QStringLiteral("Use arrows to scroll through names"));
     QCOMPARE(w.Data2()->findChild<QLabel *>("Caption")->text(), QStringLiteral("          Select Member"));
