@@ -138,6 +138,16 @@ bool frmClone::targetMayBeWritten(const QString &source, const QString &target)
 
 void frmClone::cmdOK_Click()
 {
+    // A target that stops at its folder (as the box is filled on getting
+    // the focus) names no file: the extension alone would make a hidden
+    // ".crv" there.
+    const QString typed = txtTarget->text();
+    if (typed.trimmed().isEmpty() || pathPos(typed) == typed) {
+        platform::showMessage(QStringLiteral("Type the name of the new file after its folder."), CloneTitle,
+                              platform::MessageIcon::Exclamation);
+        txtTarget->setFocus();
+        return;
+    }
     if (!txtTarget->text().contains(QLatin1Char('.')))
         txtTarget->setText(txtTarget->text() + QStringLiteral(".crv"));
     const QString source = txtSource->text();

@@ -147,6 +147,35 @@ private slots:
         QCOMPARE(programState().LauncherAction, qint16(ActionOpenCurrentFile));
     }
 
+    void targetNamingNoFileIsRefused_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::newRow("folder only, as focusing the box fills it") << "FOLDER/";
+        QTest::newRow("empty") << "";
+        QTest::newRow("blanks") << "   ";
+    }
+    void targetNamingNoFileIsRefused()
+    {
+        QFETCH(QString, typed);
+        const auto targets = plainFolder();
+        typed.replace("FOLDER", targets->path());
+        const QString source = folder->writeRolodex("friends.crv", {record({"Ann"})});
+        showClone(source);
+        const QStringList filesHere = filesIn(QDir::currentPath());
+        cloneTo(typed);
+        QCOMPARE(dialogs->boxes.size(), 1);
+        QCOMPARE(dialogs->boxes[0].title, QString("Clone File"));
+        QCOMPARE(dialogs->boxes[0].icon, MessageIcon::Exclamation);
+        QVERIFY(clone->isVisible());
+        // The box keeps the folder (an empty one gets the source's) and the
+        // user goes on typing there.
+        QVERIFY(!text("txtTarget")->text().endsWith(".crv"));
+        QCOMPARE(QApplication::focusWidget(), text("txtTarget"));
+        QCOMPARE(filesIn(targets->path()), QStringList());
+        QCOMPARE(filesIn(QDir::currentPath()), filesHere);
+        QCOMPARE(programState().LauncherAction, qint16(0));
+    }
+
     void existingTargetIsReplacedOnlyWhenTheUserSaysSo()
     {
         const QString source = folder->writeRolodex("friends.crv", {record({"Ann"})});
