@@ -339,7 +339,9 @@ void frmPrefer::cmdLocate_Click()
 
 void frmPrefer::cmdAdd_Click()
 {
-    const qint16 n = qint16(lstPrograms->count());
+    // The next free number as the file has it now: another Corvana may
+    // have added a program since the list was filled, and that one stays.
+    const qint16 n = qint16(RegisteredProgramTitles().size());
     WriteIniString(QStringLiteral("Programs"), QString::number(n) + QStringLiteral("_Prog"), txtTitle->text());
     WriteIniString(QStringLiteral("Programs"), QString::number(n) + QStringLiteral("_Path"), txtLocation->text());
     FillProgramList();

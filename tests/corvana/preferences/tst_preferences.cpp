@@ -364,6 +364,24 @@ private slots:
         QVERIFY(dialogs->boxes.isEmpty());
     }
 
+    void addKeepsAProgramAnotherCorvanaAddedMeanwhile()
+    {
+        open("[Programs]\n0_Prog=Editor\n0_Path=/usr/bin/ed\n");
+        // A second Corvana on the same settings adds a program while this
+        // window is open.
+        WriteIniString("Programs", "1_Prog", "Sheets");
+        WriteIniString("Programs", "1_Path", "/opt/sheets");
+
+        retype(find<QLineEdit>("txtTitle"), "Viewer");
+        retype(find<QLineEdit>("txtLocation"), "/usr/bin/view");
+        click(preferences.get(), "cmdAdd");
+        QCOMPARE(stored("Programs", "1_Prog"), QString("Sheets"));
+        QCOMPARE(stored("Programs", "1_Path"), QString("/opt/sheets"));
+        QCOMPARE(stored("Programs", "2_Prog"), QString("Viewer"));
+        QCOMPARE(stored("Programs", "2_Path"), QString("/usr/bin/view"));
+        QCOMPARE(entries(find<QListWidget>("lstPrograms")), QStringList({"Editor", "Sheets", "Viewer"}));
+    }
+
     void portsSizesAndFontsOutsideTheLists_data()
     {
         QTest::addColumn<QString>("port");
