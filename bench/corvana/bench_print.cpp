@@ -39,7 +39,7 @@ public:
 
 protected:
     void startJob() override { }
-    qint32 drawTextLine(const QString &) override
+    qint32 drawTextLine(const QString &, qint32) override
     {
         ++lines;
         return 230;

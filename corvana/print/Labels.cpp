@@ -17,6 +17,9 @@ constexpr int LinePitch = 220;
 // unevenly, as the sheets' labels do.
 constexpr int ColumnX[] = {90, 4060, 8060};
 constexpr int RowY[RowsPerColumn] = {500, 2010, 3500, 4950, 6400, 7800, 9200, 10700, 12000, 13430};
+// A line longer than this is cut, so that it stays on its own label, off
+// the one beside it and, in the right column, inside the printable area.
+constexpr int LabelTextWidth = 3450;
 
 int offsetSetting(const QString &key)
 {
@@ -52,7 +55,7 @@ void LabelPrintout::PrintLabel(int x, int y, const QString &text)
     m_printer.setFontSize(LabelFontSize);
     m_printer.setFontBold(false);
     m_printer.setFontName(m_fontName);
-    m_printer.printLine(text);
+    m_printer.printLine(text, LabelTextWidth);
 }
 
 void LabelPrintout::Labels()

@@ -2,6 +2,8 @@
 
 #include "corvana/print/Printout.h"
 
+#include <algorithm>
+
 namespace {
 // The text stands this far inside its box.
 constexpr qint32 TextInset = 50;
@@ -35,6 +37,10 @@ void ScreenFormatPrintout::ScreenFormat()
             m_printer.drawRectangle(place.left(), place.top(), place.left() + place.width(),
                                     place.top() + place.height());
             m_printer.moveTo(place.left() + TextInset, place.top() + TextInset);
+            // Like the box on screen, the box on paper shows no more than
+            // fits inside it.
+            m_printer.printLine(control.text, std::max<qint32>(1, place.width() - 2 * TextInset));
+            continue;
         }
         m_printer.printLine(control.text);
     }

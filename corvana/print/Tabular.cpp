@@ -27,6 +27,16 @@ constexpr qint32 TelephoneX = 7000;
 constexpr qint32 TelefaxX = 9000;
 constexpr qint32 HomeTelephoneX = 11000;
 constexpr qint32 ModemX = 13000;
+// Each column's text stops this far before the next column begins; the
+// last column is as wide as the other numbers.
+constexpr qint32 ColumnGap = 100;
+constexpr qint32 NumberWidth = HomeTelephoneX - TelefaxX - ColumnGap;
+constexpr qint32 TableRight = ModemX + NumberWidth;
+
+constexpr qint32 widthFrom(qint32 x, qint32 nextX)
+{
+    return nextX - x - ColumnGap;
+}
 
 const QString TitleSection = QStringLiteral("Report");
 const QString TitleKey = QStringLiteral("Title");
@@ -43,7 +53,7 @@ TabularPrintout::TabularPrintout(platform::Printer &printer, const PrintScope &s
 {
 }
 
-void TabularPrintout::PrintRow(qint32 x, qint32 y, const QString &text, qint16 iBold)
+void TabularPrintout::PrintRow(qint32 x, qint32 y, const QString &text, qint16 iBold, qint32 width)
 {
     if (m_cancelled)
         return;
@@ -51,7 +61,17 @@ void TabularPrintout::PrintRow(qint32 x, qint32 y, const QString &text, qint16 i
     m_printer.setFontSize(FontSize);
     m_printer.setFontBold(iBold != 0);
     m_printer.setFontName(m_fontName);
-    m_printer.printLine(text);
+    m_printer.printLine(text, width);
+}
+
+void TabularPrintout::printColumns(const std::array<QString, 6> &texts, qint16 iBold)
+{
+    PrintRow(NameX, m_y, texts[0], iBold, widthFrom(NameX, AddressX));
+    PrintRow(AddressX, m_y, texts[1], iBold, widthFrom(AddressX, TelephoneX));
+    PrintRow(TelephoneX, m_y, texts[2], iBold, widthFrom(TelephoneX, TelefaxX));
+    PrintRow(TelefaxX, m_y, texts[3], iBold, widthFrom(TelefaxX, HomeTelephoneX));
+    PrintRow(HomeTelephoneX, m_y, texts[4], iBold, widthFrom(HomeTelephoneX, ModemX));
+    PrintRow(ModemX, m_y, texts[5], iBold, NumberWidth);
 }
 
 QString TabularPrintout::askForTitle()
@@ -93,18 +113,16 @@ void TabularPrintout::Tabular()
 
 void TabularPrintout::printContact(const QString &record)
 {
-    PrintRow(NameX, m_y, Delimiter(record, TAB, FieldName), 0);
-    PrintRow(AddressX, m_y, Delimiter(record, TAB, FieldAddressLine1), 0);
-    PrintRow(TelephoneX, m_y, Delimiter(record, TAB, FieldTelephone), 0);
-    PrintRow(TelefaxX, m_y, Delimiter(record, TAB, FieldTelefax), 0);
-    PrintRow(HomeTelephoneX, m_y, Delimiter(record, TAB, FieldHomeTelephone), 0);
-    PrintRow(ModemX, m_y, Delimiter(record, TAB, FieldModem), 0);
+    printColumns({Delimiter(record, TAB, FieldName), Delimiter(record, TAB, FieldAddressLine1),
+                  Delimiter(record, TAB, FieldTelephone), Delimiter(record, TAB, FieldTelefax),
+                  Delimiter(record, TAB, FieldHomeTelephone), Delimiter(record, TAB, FieldModem)},
+                 0);
     advanceLine();
     for (qint16 field : {FieldAddressLine2, FieldAddressLine3, FieldAddressLine4}) {
         const QString line = Delimiter(record, TAB, field);
         if (line.isEmpty())
             continue;
-        PrintRow(AddressX, m_y, line, 0);
+        PrintRow(AddressX, m_y, line, 0, widthFrom(AddressX, TelephoneX));
         advanceLine();
     }
 }
@@ -138,15 +156,12 @@ void TabularPrintout::printPageHeader()
     // A title too long to centre starts at the left edge instead of off
     // the paper.
     const qint32 titleX = std::max<qint32>(0, TitleCentre - 100 * qint32(m_title.size()));
-    PrintRow(titleX, m_y, m_title.toUpper(), 1);
+    PrintRow(titleX, m_y, m_title.toUpper(), 1, TableRight - titleX);
     advanceLine();
     advanceLine();
-    PrintRow(NameX, m_y, QStringLiteral("Name"), 1);
-    PrintRow(AddressX, m_y, QStringLiteral("Address"), 1);
-    PrintRow(TelephoneX, m_y, m_headings.telephone, 1);
-    PrintRow(TelefaxX, m_y, m_headings.telefax, 1);
-    PrintRow(HomeTelephoneX, m_y, m_headings.homeTelephone, 1);
-    PrintRow(ModemX, m_y, m_headings.modem, 1);
+    printColumns({QStringLiteral("Name"), QStringLiteral("Address"), m_headings.telephone, m_headings.telefax,
+                  m_headings.homeTelephone, m_headings.modem},
+                 1);
     advanceLine();
     advanceLine();
 }

@@ -5,6 +5,8 @@
 
 #include <QString>
 
+#include <array>
+
 // The headings of the four telephone columns: the captions of the main
 // window's telephone labels as the user currently sees them.
 struct TabularHeadings {
@@ -27,11 +29,15 @@ public:
     // answer), prints the whole run and ends it; a failure is reported in
     // the "Print Error" box.
     void Tabular();
-    // One line of text at (x, y) in the listing's font.
-    void PrintRow(qint32 x, qint32 y, const QString &text, qint16 iBold);
+    // One line of text at (x, y) in the listing's font, cut to `width`
+    // twips when that is above 0.
+    void PrintRow(qint32 x, qint32 y, const QString &text, qint16 iBold, qint32 width = 0);
 
 private:
     QString askForTitle();
+    // One text in each of the six columns at the current y, each cut to
+    // its column so that a long one cannot run into the next.
+    void printColumns(const std::array<QString, 6> &texts, qint16 iBold);
     void printContact(const QString &record);
     void advanceLine();
     void startNewPage();

@@ -51,12 +51,13 @@ void PagePainter::useFontOf(const Printer &state)
     m_fontKey = key;
 }
 
-qint32 PagePainter::drawTextLine(const Printer &state, const QString &text)
+qint32 PagePainter::drawTextLine(const Printer &state, const QString &text, qint32 widthLimit)
 {
     useFontOf(state);
     if (!text.isEmpty()) {
         const QPointF baseline(toDevice(state.currentX()), toDevice(state.currentY()) + m_metrics->ascent());
-        m_painter.drawText(baseline, text);
+        const QString shown = widthLimit > 0 ? m_metrics->elidedText(text, Qt::ElideRight, toDevice(widthLimit)) : text;
+        m_painter.drawText(baseline, shown);
     }
     return qint32(std::lround(m_metrics->lineSpacing() / m_deviceUnitsPerTwip));
 }

@@ -23,8 +23,9 @@ public:
     bool isActive() const { return m_painter.isActive(); }
 
     // The line with the printer's current position, font and style;
-    // returns the font's line height in twips.
-    qint32 drawTextLine(const Printer &state, const QString &text);
+    // returns the font's line height in twips. A limit above 0 cuts the
+    // line to that many twips, ending it in an ellipsis.
+    qint32 drawTextLine(const Printer &state, const QString &text, qint32 widthLimit);
     void drawRectangleOutline(qint32 x1, qint32 y1, qint32 x2, qint32 y2);
 
 private:

@@ -77,9 +77,9 @@ void PdfPrinter::startJob()
     startNewPage();
 }
 
-qint32 PdfPrinter::drawTextLine(const QString &text)
+qint32 PdfPrinter::drawTextLine(const QString &text, qint32 widthLimit)
 {
-    return m_painter.drawTextLine(*this, text);
+    return m_painter.drawTextLine(*this, text, widthLimit);
 }
 
 void PdfPrinter::drawRectangleOutline(qint32 x1, qint32 y1, qint32 x2, qint32 y2)

@@ -24,7 +24,7 @@ public:
 
 protected:
     void startJob() override;
-    qint32 drawTextLine(const QString &text) override;
+    qint32 drawTextLine(const QString &text, qint32 widthLimit) override;
     void drawRectangleOutline(qint32 x1, qint32 y1, qint32 x2, qint32 y2) override;
     void startNewPage() override;
     void endJob() override;

@@ -18,11 +18,11 @@ bool Printer::openJobIfNeeded()
     return true;
 }
 
-void Printer::printLine(const QString &text)
+void Printer::printLine(const QString &text, qint32 widthLimit)
 {
     if (!openJobIfNeeded())
         return;
-    const qint32 height = drawTextLine(text);
+    const qint32 height = drawTextLine(text, widthLimit);
     m_currentX = 0;
     m_currentY += height;
 }

@@ -60,8 +60,10 @@ public:
 
     // Prints `text` with its top-left corner at the current position;
     // afterwards the position is the start of the next line (x 0, y one
-    // line of the current font further down).
-    void printLine(const QString &text);
+    // line of the current font further down). A line wider than
+    // `widthLimit` twips (when above 0) is cut to that width and ends in an
+    // ellipsis, so that it stays out of the space of its neighbours.
+    void printLine(const QString &text, qint32 widthLimit = 0);
     // The outline of the rectangle with corners (x1, y1) and (x2, y2), in
     // black; afterwards the position is (x2, y2).
     void drawRectangle(qint32 x1, qint32 y1, qint32 x2, qint32 y2);
@@ -88,8 +90,8 @@ protected:
     // ready; a backend that cannot carry one out calls fail() or cancel().
     virtual void startJob() = 0;
     // Draws the line at the current position and returns its height, in
-    // twips, for the current font.
-    virtual qint32 drawTextLine(const QString &text) = 0;
+    // twips, for the current font; see printLine() for `widthLimit`.
+    virtual qint32 drawTextLine(const QString &text, qint32 widthLimit) = 0;
     virtual void drawRectangleOutline(qint32 x1, qint32 y1, qint32 x2, qint32 y2) = 0;
     virtual void startNewPage() = 0;
     virtual void endJob() = 0;

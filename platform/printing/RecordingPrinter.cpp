@@ -63,10 +63,11 @@ void RecordingPrinter::startJob()
     m_recording->jobOpen = true;
 }
 
-qint32 RecordingPrinter::drawTextLine(const QString &text)
+qint32 RecordingPrinter::drawTextLine(const QString &text, qint32 widthLimit)
 {
     PrintCall call = stateCall(PrintCall::Kind::Line);
     call.text = text;
+    call.widthLimit = widthLimit;
     m_recording->openJob.calls.append(call);
     return qint32(std::lround(fontSize() * 20 * 1.15));
 }

@@ -13,8 +13,9 @@ struct PrintCall {
     enum class Kind { Line, Rectangle, NewPage };
 
     Kind kind = Kind::Line;
-    QString text; // Line
-    qint32 x = 0; // Line: the position; Rectangle: the first corner
+    QString text;          // Line
+    qint32 widthLimit = 0; // Line: 0 for none
+    qint32 x = 0;          // Line: the position; Rectangle: the first corner
     qint32 y = 0;
     qint32 x2 = 0; // Rectangle: the second corner
     qint32 y2 = 0;
@@ -68,7 +69,7 @@ public:
 
 protected:
     void startJob() override;
-    qint32 drawTextLine(const QString &text) override;
+    qint32 drawTextLine(const QString &text, qint32 widthLimit) override;
     void drawRectangleOutline(qint32 x1, qint32 y1, qint32 x2, qint32 y2) override;
     void startNewPage() override;
     void endJob() override;

@@ -61,9 +61,9 @@ void SystemPrinter::startJob()
     }
 }
 
-qint32 SystemPrinter::drawTextLine(const QString &text)
+qint32 SystemPrinter::drawTextLine(const QString &text, qint32 widthLimit)
 {
-    return m_painter.drawTextLine(*this, text);
+    return m_painter.drawTextLine(*this, text, widthLimit);
 }
 
 void SystemPrinter::drawRectangleOutline(qint32 x1, qint32 y1, qint32 x2, qint32 y2)

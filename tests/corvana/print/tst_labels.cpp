@@ -259,6 +259,42 @@ private slots:
         QCOMPARE(pages[1].words.size(), 2);
     }
 
+    // Long lines are cut on their own label: none runs into the next column
+    // or off the paper.
+    void longLinesStayOnTheirLabel()
+    {
+        PrintFixture f;
+        QStringList records;
+        for (int i = 1; i <= 21; ++i)
+            records << contactRecord(PrintFixture::numberedName(i) + QString(" Oosterhuis-Vandenbergh").repeated(30),
+                                     QString("Langestraat ").repeated(300));
+        f.add(records);
+        const QString path = f.home.filePath("long.pdf");
+        qputenv("CORVANA_PRINT_PDF", path.toLocal8Bit());
+        {
+            const std::unique_ptr<platform::Printer> printer = platform::printRuns().startRun(
+                CorvanaPrintRunSettings());
+            LabelPrintout(*printer, f.scope()).Labels();
+        }
+        qunsetenv("CORVANA_PRINT_PDF");
+
+        QString error;
+        const QList<PdfPage> pages = readPdfText(path, &error);
+        QVERIFY2(error.isEmpty(), qPrintable(error));
+        QCOMPARE(pages.size(), 1);
+        const auto points = [](int twips) { return 18 + twips / 20.0; };
+        const double columnEnds[] = {points(4060), points(8060), pages[0].width - 18};
+        for (const PdfWord &word : pages[0].words) {
+            const int column = word.xMin >= points(8060) - 1 ? 2 : word.xMin >= points(4060) - 1 ? 1 : 0;
+            QVERIFY2(word.xMax <= columnEnds[column],
+                     qPrintable(QString("%1 at %2 runs over its label").arg(word.text).arg(word.xMin)));
+        }
+        QVERIFY(pages[0].find("Name001"));
+        QVERIFY(pages[0].find("Name011"));
+        QVERIFY(pages[0].find("Name021"));
+        QVERIFY(pages[0].find("Langestraat"));
+    }
+
     void aPdfThatCannotBeWrittenIsReportedAndLeavesNothing()
     {
         PrintFixture f;

@@ -1,6 +1,10 @@
+#include "corvana/print/Printout.h"
 #include "corvana/print/ScreenFormat.h"
 #include "platform/Dialogs.h"
+#include "platform/printing/PrintRuns.h"
 #include "platform/printing/RecordingPrinter.h"
+#include "support/PdfText.h"
+#include "support/ScopedProgramFolder.h"
 
 #include <QtTest>
 
@@ -51,6 +55,39 @@ private slots:
         for (const PrintCall &call : calls) {
             QCOMPARE(call.fontName, QString("Liberation Serif"));
             QCOMPARE(call.fontSize, 12.0);
+        }
+    }
+
+    // As on screen, a box shows on paper only what fits inside it: a long
+    // text does not run over the box beside it or off the page.
+    void aLongTextStaysInsideItsBox()
+    {
+        ScopedProgramFolder home("CORVANA_HOME");
+        platform::RecordingDialogs boxes;
+        ScreenContents contents;
+        contents.controls = {
+            {ScreenControl::Kind::TextBox, QRect(1410, 300, 2000, 330), QString("Telephone ").repeated(300)},
+            {ScreenControl::Kind::TextBox, QRect(4000, 300, 2000, 330), "Fax"},
+        };
+        const QString path = home.filePath("screen.pdf");
+        qputenv("CORVANA_PRINT_PDF", path.toLocal8Bit());
+        {
+            const std::unique_ptr<platform::Printer> printer = platform::printRuns().startRun(
+                CorvanaPrintRunSettings());
+            ScreenFormatPrintout(*printer, contents).ScreenFormat();
+        }
+        qunsetenv("CORVANA_PRINT_PDF");
+
+        QString error;
+        const QList<PdfPage> pages = readPdfText(path, &error);
+        QVERIFY2(error.isEmpty(), qPrintable(error));
+        QCOMPARE(pages.size(), 1);
+        QVERIFY(pages[0].find("Telephone"));
+        QVERIFY(pages[0].find("Fax"));
+        const double boxRight = 18 + (1410 + 2000) / 20.0;
+        for (const PdfWord &word : pages[0].words) {
+            if (word.text != "Fax")
+                QVERIFY2(word.xMax <= boxRight, qPrintable(QString("%1 at %2").arg(word.text).arg(word.xMin)));
         }
     }
 

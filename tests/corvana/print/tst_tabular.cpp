@@ -229,6 +229,54 @@ private slots:
             QVERIFY2(qAbs(word->yMin - (18 + twips.y() / 20.0)) <= 1.0, qPrintable(text));
         }
     }
+
+    // Long names, address lines, numbers, headings and titles stay in their
+    // own column and on the paper, so that every column remains readable.
+    void longTextsStayInTheirColumns()
+    {
+        PrintFixture f;
+        const QString longName = QString("Vandenbergh-Oosterhuis ").repeated(40);
+        f.add({contactRecord(longName, QString("Langestraat ").repeated(200), QString("Postbus ").repeated(100))});
+        f.boxes.inputAnswers.enqueue(QString("Customers of the northern region ").repeated(20));
+        TabularHeadings headings;
+        headings.telephone = QString("Office telephone ").repeated(10);
+        headings.modem = QString("Modem line ").repeated(10);
+        const QString path = f.home.filePath("long.pdf");
+        qputenv("CORVANA_PRINT_PDF", path.toLocal8Bit());
+        {
+            const std::unique_ptr<platform::Printer> printer = platform::printRuns().startRun(
+                CorvanaPrintRunSettings());
+            TabularPrintout(*printer, f.scope(), headings).Tabular();
+        }
+        qunsetenv("CORVANA_PRINT_PDF");
+
+        QString error;
+        const QList<PdfPage> pages = readPdfText(path, &error);
+        QVERIFY2(error.isEmpty(), qPrintable(error));
+        QCOMPARE(pages.size(), 1);
+        const auto points = [](int twips) { return 18 + twips / 20.0; };
+        const QList<int> columns = {100, 4000, 7000, 9000, 11000, 13000};
+        const double pageRight = pages[0].width - 18;
+        int rowWords = 0;
+        for (const PdfWord &word : pages[0].words) {
+            QVERIFY2(word.xMax <= pageRight, qPrintable(word.text));
+            // The title line spans the columns; the footer is not in one.
+            if (word.yMin < points(600) - 1 || word.yMin > points(10000))
+                continue;
+            int column = 0;
+            while (column + 1 < columns.size() && word.xMin >= points(columns[column + 1]) - 1)
+                ++column;
+            if (column + 1 < columns.size())
+                QVERIFY2(word.xMax <= points(columns[column + 1]),
+                         qPrintable(QString("%1 at %2 runs into the next column").arg(word.text).arg(word.xMin)));
+            ++rowWords;
+        }
+        QVERIFY(rowWords > 10);
+        QVERIFY(pages[0].find("Vandenbergh-Oosterhuis"));
+        QVERIFY(pages[0].find("Langestraat"));
+        QVERIFY(pages[0].find("Postbus"));
+        QVERIFY(pages[0].find("CUSTOMERS"));
+    }
 };
 
 QTEST_MAIN(tst_Tabular)
