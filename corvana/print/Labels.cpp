@@ -6,6 +6,8 @@
 #include "corvana/records/clsRolodex.h"
 #include "corvana/settings/Settings.h"
 
+#include <algorithm>
+
 namespace {
 
 constexpr int SlotsPerSheet = 30;
@@ -21,11 +23,16 @@ constexpr int RowY[RowsPerColumn] = {500, 2010, 3500, 4950, 6400, 7800, 9200, 10
 // the one beside it and, in the right column, inside the printable area.
 constexpr int LabelTextWidth = 3450;
 
+// The offset is for a printer that feeds a little off: a larger one would
+// put whole labels off the sheet, and a huge one the positions beyond the
+// range of their numbers.
+constexpr int LargestOffset = 1440;
+
 int offsetSetting(const QString &key)
 {
     bool ok = false;
     const int twips = ReadIniString(QStringLiteral("Print"), key).toInt(&ok);
-    return ok ? twips : 0;
+    return ok ? std::clamp(twips, -LargestOffset, LargestOffset) : 0;
 }
 
 } // namespace

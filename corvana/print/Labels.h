@@ -22,8 +22,8 @@ public:
     // the printer's label offset.
     static QPoint SlotPosition(int slot);
     // The label offset of settings section Print (OffsetX, OffsetY; twips,
-    // 0 when missing): moves every label for a printer that feeds a little
-    // off.
+    // 0 when missing, at most an inch either way): moves every label for a
+    // printer that feeds a little off.
     static QPoint ReadLabelOffset();
 
 private:

@@ -174,6 +174,22 @@ private slots:
         QCOMPARE(LabelPrintout::ReadLabelOffset(), QPoint(0, 0));
     }
 
+    // A hand-edited offset far beyond any printer's feed counts as an inch,
+    // so the labels stay near their places (and the positions in range).
+    void aHugeLabelOffsetStaysWithinAnInch()
+    {
+        PrintFixture f;
+        WriteIniString("Print", "OffsetX", "-2147483000");
+        WriteIniString("Print", "OffsetY", "2147483000");
+        QCOMPARE(LabelPrintout::ReadLabelOffset(), QPoint(-1440, 1440));
+        f.addNumbered(30, "Street");
+        LabelPrintout(f.printer, f.scope()).Labels();
+        const QList<PrintCall> lines = f.printer.jobs().constFirst().lines();
+        QCOMPARE(lines.size(), 61);
+        QCOMPARE(at(lines[1]), QPoint(90 - 1440, 500 + 1440));
+        QCOMPARE(at(lines.last()), QPoint(8060 - 1440, 13430 + 220 + 1440));
+    }
+
     void aRefusedJobStopsThePrintoutWithTheLabelsErrorBox()
     {
         PrintFixture f;
