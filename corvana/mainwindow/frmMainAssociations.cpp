@@ -39,6 +39,16 @@ void frmMain::AssociateProgram(qint16 index)
                               QStringLiteral("Associate ") + title.toUpper(), platform::MessageIcon::Exclamation);
         return;
     }
+    // The program's path comes from the settings, where it may have been
+    // pasted or written by hand.
+    if (!fitsInRecord(programPath)) {
+        platform::showMessage(QStringLiteral("The path of the program %1 holds a tab or a line break, which a "
+                                             "rolodex cannot store. Correct it in the Preferences and associate "
+                                             "the file again.")
+                                  .arg(title),
+                              QStringLiteral("Associate ") + title.toUpper(), platform::MessageIcon::Exclamation);
+        return;
+    }
     const std::optional<QString> answer = platform::dialogs().inputBox(
         promptText("Enter a title for the association?"), QStringLiteral("Associate ") + title.toUpper(), QString());
     if (!answer || answer->isEmpty())

@@ -242,11 +242,15 @@ private slots:
         QTest::addColumn<bool>("titleGiven");
         QTest::addColumn<int>("titlesAsked");
         QTest::addColumn<int>("boxesShown");
-        QTest::newRow("dialog cancelled") << "" << true << 0 << 0;
-        QTest::newRow("dialog left on its pattern") << "*.*" << true << 0 << 0;
-        QTest::newRow("pattern in a folder") << "/home/ann/*.doc" << true << 0 << 0;
-        QTest::newRow("title cancelled") << "/home/ann/a.doc" << false << 1 << 0;
-        QTest::newRow("name a record cannot hold") << "/home/ann/a\tb.doc" << true << 0 << 1;
+        QTest::addColumn<QString>("programPath");
+        QTest::newRow("dialog cancelled") << "" << true << 0 << 0 << "/e";
+        QTest::newRow("dialog left on its pattern") << "*.*" << true << 0 << 0 << "/e";
+        QTest::newRow("pattern in a folder") << "/home/ann/*.doc" << true << 0 << 0 << "/e";
+        QTest::newRow("title cancelled") << "/home/ann/a.doc" << false << 1 << 0 << "/e";
+        QTest::newRow("name a record cannot hold") << "/home/ann/a\tb.doc" << true << 0 << 1 << "/e";
+        // A tab typed or pasted into the preferences' path, or written
+        // into Corvana.ini by hand, would split the contact's fields.
+        QTest::newRow("program path a record cannot hold") << "/home/ann/a.doc" << true << 0 << 1 << "/opt/my\tapps/e";
     }
     void stepsLeftOrRefusedChangeNothing()
     {
@@ -254,7 +258,8 @@ private slots:
         QFETCH(bool, titleGiven);
         QFETCH(int, titlesAsked);
         QFETCH(int, boxesShown);
-        folder->writeSettings("[Programs]\n0_Prog=Notepad\n0_Path=/e\n");
+        QFETCH(QString, programPath);
+        folder->writeSettings("[Programs]\n0_Prog=Notepad\n0_Path=" + programPath + "\n");
         window = startOn(folder->writeRolodex("a.crv", {contact("Ann", {})}));
         clickEntry(window.get(), "Ann");
         dialogs->fileAnswers.enqueue(file);
