@@ -20,6 +20,7 @@
 #include "platform/MousePointer.h"
 #include "platform/ProgramFolder.h"
 #include "platform/Twips.h"
+#include "platform/printing/PrintProgressWindow.h"
 #include "platform/printing/PrintRuns.h"
 
 #include <QAction>
@@ -791,7 +792,8 @@ void frmPatientInfo::PrintFormCopies(PrintedForm form, const QString &sentMessag
 
     platform::mousePointer().setHourglass();
     std::unique_ptr<platform::Printer> printer = platform::printRuns().startRun(PairwellPrintRunSettings());
-    PrintForms(*printer, form, serviceName, copies);
+    PrintProgressWindow progress(this, QStringLiteral("Printing the forms..."));
+    PrintForms(*printer, form, serviceName, copies, progress.hook());
     printer->finishRun();
     platform::mousePointer().setDefault();
 
