@@ -5,11 +5,11 @@
 #include "corvana/print/Labels.h"
 #include "corvana/print/ScreenFormat.h"
 #include "corvana/print/Tabular.h"
-#include "corvana/printwindow/PrintProgressWindow.h"
 #include "corvana/records/NameListModel.h"
 #include "platform/Centring.h"
 #include "platform/FixedDialog.h"
 #include "platform/MousePointer.h"
+#include "platform/printing/PrintProgressWindow.h"
 #include "platform/printing/PrintRuns.h"
 
 #include <QAction>

@@ -20,6 +20,7 @@
 #include "platform/MousePointer.h"
 #include "platform/ProgramFolder.h"
 #include "platform/Twips.h"
+#include "platform/printing/PrintProgressWindow.h"
 #include "platform/printing/PrintRuns.h"
 
 #include <QAction>
@@ -686,11 +687,17 @@ void frmPatientInfo::ShowMatches(const MatchRanking &ranking)
     auto *last = control<QListWidget>(QStringLiteral("lstMatches(1)"));
     auto *phone = control<QListWidget>(QStringLiteral("lstMatches(2)"));
     auto *score = control<QListWidget>(QStringLiteral("lstMatches(3)"));
+    // A name wider than its list is cut short with "..."; the whole of it
+    // shows when the mouse rests on it.
+    auto add = [](QListWidget *list, const QString &text) {
+        auto *item = new QListWidgetItem(text, list);
+        item->setToolTip(text);
+    };
     for (const MatchRow &row : ranking.best) {
-        first->addItem(row.FirstName);
-        last->addItem(row.LastName);
-        phone->addItem(row.HomePhone);
-        score->addItem(row.Score);
+        add(first, row.FirstName);
+        add(last, row.LastName);
+        add(phone, row.HomePhone);
+        add(score, row.Score);
     }
 }
 
@@ -785,7 +792,8 @@ void frmPatientInfo::PrintFormCopies(PrintedForm form, const QString &sentMessag
 
     platform::mousePointer().setHourglass();
     std::unique_ptr<platform::Printer> printer = platform::printRuns().startRun(PairwellPrintRunSettings());
-    PrintForms(*printer, form, serviceName, copies);
+    PrintProgressWindow progress(this, QStringLiteral("Printing the forms..."));
+    PrintForms(*printer, form, serviceName, copies, progress.hook());
     printer->finishRun();
     platform::mousePointer().setDefault();
 

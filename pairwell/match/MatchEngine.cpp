@@ -6,6 +6,34 @@
 
 #include <QElapsedTimer>
 
+namespace {
+
+// A value as one line of the output. Other tools may store names or phones
+// with line breaks; kept, they would split a row of the lists, of
+// results.txt and of the printed report, and put the rows after it out of
+// line.
+QString OneLine(QString value)
+{
+    for (QChar &c : value) {
+        switch (c.unicode()) {
+        case u'\n':
+        case u'\r':
+        case u'\v':
+        case u'\f':
+        case 0x85:
+        case 0x2028:
+        case 0x2029:
+            c = QLatin1Char(' ');
+            break;
+        default:
+            break;
+        }
+    }
+    return value;
+}
+
+} // namespace
+
 QByteArray MemberAnswerCodes(const QStringList &answers)
 {
     QByteArray codes(AnswerCount, MemberSchema::OtherAnswerCode);
@@ -79,7 +107,8 @@ std::optional<MatchRanking> MatchEngine::Rank(const MatchProfile &member)
     }
     for (qsizetype i = 0; i < contacts->size(); ++i) {
         const CandidateContact &contact = contacts->at(i);
-        ranking.best.append({contact.FirstName, contact.LastName, QString::number(scores.at(i)), contact.HomePhone});
+        ranking.best.append({OneLine(contact.FirstName), OneLine(contact.LastName), QString::number(scores.at(i)),
+                             OneLine(contact.HomePhone)});
     }
     return ranking;
 }

@@ -13,6 +13,7 @@ class MemberStore;
 constexpr int BestMatchCount = 10;
 
 // One row of the output: a candidate and the number of answers shared.
+// Each value is on one line: line breaks stored in it are spaces here.
 struct MatchRow {
     QString FirstName;
     QString LastName;

@@ -135,7 +135,8 @@ void PrintQuestionnaire(platform::Printer &printer, const QString &serviceName)
     printer.endDoc();
 }
 
-void PrintForms(platform::Printer &printer, PrintedForm form, const QString &serviceName, qint64 copies)
+void PrintForms(platform::Printer &printer, PrintedForm form, const QString &serviceName, qint64 copies,
+                const platform::PrintProgress &progress)
 {
     const QString title = TrimSpaces(serviceName);
     for (qint64 copy = 0; copy < copies && !printer.isStopped(); ++copy) {
@@ -143,5 +144,7 @@ void PrintForms(platform::Printer &printer, PrintedForm form, const QString &ser
             PrintMemberInformationForm(printer, title);
         else
             PrintQuestionnaire(printer, title);
+        if (progress && !progress(copy + 1, copies))
+            break;
     }
 }

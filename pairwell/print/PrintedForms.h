@@ -1,11 +1,9 @@
 #pragma once
 
+#include "platform/printing/Printer.h"
+
 #include <QString>
 #include <QtGlobal>
-
-namespace platform {
-class Printer;
-}
 
 // The blank forms a dating service hands its new members to fill in, each
 // titled with the service's own name: the member information form (blank
@@ -20,9 +18,12 @@ qint64 RequestedCopies(const QString &copiesText);
 // Prints `copies` copies of `form` one after the other, titled with
 // `serviceName` less the spaces at both ends. A member information form is
 // one print job; a questionnaire is three jobs of one page each. The copies
-// stop early only when the printer has stopped, since nothing more could
-// go out then; the caller ends the run.
-void PrintForms(platform::Printer &printer, PrintedForm form, const QString &serviceName, qint64 copies);
+// stop early when the printer has stopped, since nothing more could go out
+// then, or when `progress`, told after each copy, says to stop (a count of
+// copies typed with a zero too many runs for hours); the caller ends the
+// run.
+void PrintForms(platform::Printer &printer, PrintedForm form, const QString &serviceName, qint64 copies,
+                const platform::PrintProgress &progress = {});
 
 // One copy each, titled with `serviceName` as it stands, in "MS Sans Serif"
 // 10 (where the system lacks that font, its font substitution stands in).

@@ -1,10 +1,10 @@
 #include "../support/MainWindowFixture.h"
 
-#include "corvana/printwindow/PrintProgressWindow.h"
 #include "corvana/printwindow/frmPrint.h"
 #include "corvana/records/NameListModel.h"
 #include "platform/MousePointer.h"
 #include "platform/Twips.h"
+#include "platform/printing/PrintProgressWindow.h"
 #include "platform/printing/PrintRuns.h"
 #include "support/PdfText.h"
 

@@ -75,6 +75,7 @@ private slots:
     void noCandidate();
     void outputFailuresAreReported();
     void memberBoxesPassTheFocusOn();
+    void namesWithLineBreaksStayOnTheirRow();
 
 private:
     frmPatientInfo &openWindow();
@@ -387,6 +388,41 @@ void tst_MatchTab::memberBoxesPassTheFocusOn()
     // Enter on the button then runs the search.
     QTest::keyClick(button, Qt::Key_Space);
     QCOMPARE(listTexts(0).size(), 10);
+}
+
+void tst_MatchTab::namesWithLineBreaksStayOnTheirRow()
+{
+    // Another tool stored a last name over two lines and a first name far
+    // wider than its list.
+    const QString longFirst = QStringLiteral("Bartholomew") + QString(80, QLatin1Char('x'));
+    addMembers({{SampleMember("Max", "Moor", "1", "M"), SameAnswers(0)},
+                {SampleMember("Ann", "Two", "555-0101", "F"), answersSharing(9)},
+                {SampleMember("Bea", "Bay", "555-0102", "F"), answersSharing(5)}});
+    otherProgram(m_home->databasePath(), QStringLiteral("UPDATE People SET LastName = 'Two' || char(13, 10) || "
+                                                        "'Lines', HomePhone = '555' || char(10) || '0101' "
+                                                        "WHERE FirstName = 'Ann'"));
+    otherProgram(m_home->databasePath(),
+                 QStringLiteral("UPDATE People SET FirstName = '%1' WHERE FirstName = 'Bea'").arg(longFirst));
+    frmPatientInfo &w = openWindow();
+    showMatchTab();
+    pickMember("Moor");
+    click("cmdMatch");
+    QCOMPARE(listTexts(0), QStringList({"Ann", longFirst}));
+    QCOMPARE(listTexts(1), QStringList({"Two  Lines", "Bay"}));
+    QCOMPARE(listTexts(2), QStringList({"555 0101", "555-0102"}));
+    QCOMPARE(listTexts(3), QStringList({"9", "5"}));
+    auto *firstNames = w.findChild<QListWidget *>("lstMatches(0)");
+    QCOMPARE(firstNames->item(1)->toolTip(), longFirst);
+
+    chooseOutput(1);
+    click("cmdMatch");
+    const QByteArray results = fileBytes(QDir(m_home->path()).filePath("results.txt"));
+    QList<QByteArray> lines = results.split('\n');
+    QCOMPARE(lines.takeLast(), QByteArray());
+    QCOMPARE(lines.size(), 6);
+    for (const QByteArray &line : lines)
+        QVERIFY2(line.endsWith('\r') && line.count('\r') == 1, line.constData());
+    QVERIFY(lines.at(4).startsWith("Ann" + QByteArray(10, ' ') + "Two  Lines" + QByteArray(15, ' ') + "555 0101"));
 }
 
 QTEST_MAIN(tst_MatchTab)

@@ -2,11 +2,13 @@
 #include "pairwell/support/PairwellTestSupport.h"
 #include "platform/Dialogs.h"
 #include "platform/MousePointer.h"
+#include "platform/printing/PrintProgressWindow.h"
 #include "platform/printing/PrintRuns.h"
 
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QProgressDialog>
 #include <QPushButton>
 #include <QTabBar>
 #include <QTabWidget>
@@ -31,6 +33,7 @@ private slots:
     void buttonsPrintTheCopiesTyped_data();
     void buttonsPrintTheCopiesTyped();
     void aPrinterThatFailsIsReported();
+    void manyCopiesCanBeCalledOff();
 
 private:
     QLineEdit *box(const char *name) const { return m_window->findChild<QLineEdit *>(name); }
@@ -190,6 +193,35 @@ void tst_PrintForms::aPrinterThatFailsIsReported()
     QCOMPARE(m_dialogs->boxes[0].text, QStringLiteral("The printer is out of paper."));
     QCOMPARE(m_dialogs->boxes[0].title, QStringLiteral("Pairwell"));
     QCOMPARE(m_dialogs->boxes[0].icon, MessageIcon::Critical);
+}
+
+void tst_PrintForms::manyCopiesCanBeCalledOff()
+{
+    // A count typed with zeros too many would print for hours with the
+    // window frozen; the run shows its progress and stops on Cancel.
+    retype("Text3", "100000000");
+    PrintProgressWindow::showAfterMs = 0;
+    int copiesWhenCalledOff = 0;
+    QTimer cancelWhenShown;
+    cancelWhenShown.setInterval(0);
+    connect(&cancelWhenShown, &QTimer::timeout, this, [&] {
+        auto *progress = qobject_cast<QProgressDialog *>(QApplication::activeModalWidget());
+        if (!progress || progress->objectName() != QLatin1String("PrintProgress") || !progress->isVisible())
+            return;
+        cancelWhenShown.stop();
+        copiesWhenCalledOff = progress->value();
+        QTest::mouseClick(progress->findChild<QPushButton *>(), Qt::LeftButton);
+    });
+    cancelWhenShown.start();
+    QTest::mouseClick(m_window->findChild<QPushButton *>("SSCommand9"), Qt::LeftButton);
+    PrintProgressWindow::showAfterMs = 400;
+
+    QVERIFY(copiesWhenCalledOff >= 1);
+    QCOMPARE(m_runs->runs.size(), 1);
+    QVERIFY2(m_runs->runs[0]->jobs.size() <= copiesWhenCalledOff + 1,
+             qPrintable(QString::number(m_runs->runs[0]->jobs.size())));
+    QVERIFY(!platform::mousePointer().isHourglass());
+    QVERIFY(!QApplication::activeModalWidget());
 }
 
 QTEST_MAIN(tst_PrintForms)

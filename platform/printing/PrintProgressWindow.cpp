@@ -1,4 +1,4 @@
-#include "corvana/printwindow/PrintProgressWindow.h"
+#include "platform/printing/PrintProgressWindow.h"
 
 #include <QCoreApplication>
 #include <QProgressDialog>
