@@ -2,6 +2,7 @@
 // against a baseline of the same layouts on a printer that only counts:
 // what the walk over the contacts costs without any drawing.
 
+#include "QuietStatusLine.h"
 #include "RolodexGenerator.h"
 
 #include "corvana/print/Labels.h"
@@ -22,15 +23,6 @@
 #include <ctime>
 
 namespace {
-
-class QuietStatusLine : public StatusLine {
-public:
-    void setStatusText(const QString &text, bool) override { m_text = text; }
-    QString statusText() const override { return m_text; }
-
-private:
-    QString m_text;
-};
 
 // Takes every operation and draws nothing.
 class CountingPrinter : public platform::Printer {

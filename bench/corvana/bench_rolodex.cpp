@@ -1,6 +1,7 @@
 // Loading, saving, listing and looking up contacts in large rolodex files,
 // against a baseline of reading the same bytes and splitting their lines.
 
+#include "QuietStatusLine.h"
 #include "RolodexGenerator.h"
 
 #include "corvana/records/NameListModel.h"
@@ -17,15 +18,6 @@
 #include <malloc.h>
 
 namespace {
-
-class QuietStatusLine : public StatusLine {
-public:
-    void setStatusText(const QString &text, bool) override { m_text = text; }
-    QString statusText() const override { return m_text; }
-
-private:
-    QString m_text;
-};
 
 volatile qint64 g_sink = 0; // keeps the baseline's work from being optimised away
 

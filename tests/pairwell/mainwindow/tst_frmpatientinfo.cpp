@@ -64,24 +64,6 @@ void choose(QRadioButton *option)
     QTest::mouseClick(option, Qt::LeftButton, {}, QPoint(7, option->height() / 2));
 }
 
-// Another program writing the member file behind the window's back: plain
-// SQL on a connection of its own.
-void otherProgram(const QString &databasePath, const QString &statement, const QVariantList &values = {})
-{
-    {
-        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("other-program"));
-        db.setDatabaseName(databasePath);
-        QVERIFY(db.open());
-        QSqlQuery query(db);
-        QVERIFY(query.prepare(statement));
-        for (const QVariant &value : values)
-            query.addBindValue(value);
-        QVERIFY2(query.exec(), qPrintable(query.lastError().text()));
-        db.close();
-    }
-    QSqlDatabase::removeDatabase(QStringLiteral("other-program"));
-}
-
 } // namespace
 
 class tst_frmPatientInfo : public QObject {

@@ -23,28 +23,6 @@ using platform::RecordingDialogs;
 
 namespace {
 
-// Fifty answers, the first `same` equal to the all-"0" answers of Max.
-QStringList answersSharing(int same)
-{
-    QStringList answers;
-    for (int k = 0; k < AnswerCount; ++k)
-        answers.append(k < same ? QStringLiteral("0") : QStringLiteral("1"));
-    return answers;
-}
-
-void otherProgram(const QString &databasePath, const QString &statement)
-{
-    {
-        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("other-program"));
-        db.setDatabaseName(databasePath);
-        QVERIFY(db.open());
-        QSqlQuery query(db);
-        QVERIFY2(query.exec(statement), qPrintable(query.lastError().text()));
-        db.close();
-    }
-    QSqlDatabase::removeDatabase(QStringLiteral("other-program"));
-}
-
 QByteArray fileBytes(const QString &path)
 {
     QFile file(path);

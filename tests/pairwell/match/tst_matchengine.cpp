@@ -9,33 +9,6 @@
 
 namespace {
 
-// Fifty answers: the first `same` equal to the member's all-"0" answers,
-// the rest "1".
-QStringList answersSharing(int same)
-{
-    QStringList answers;
-    for (int k = 0; k < AnswerCount; ++k)
-        answers.append(k < same ? QStringLiteral("0") : QStringLiteral("1"));
-    return answers;
-}
-
-// Another program writing People: plain SQL on a connection of its own.
-void otherProgram(const QString &databasePath, const QString &statement, const QVariantList &values = {})
-{
-    {
-        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("other-program"));
-        db.setDatabaseName(databasePath);
-        QVERIFY(db.open());
-        QSqlQuery query(db);
-        QVERIFY2(query.prepare(statement), qPrintable(query.lastError().text()));
-        for (const QVariant &value : values)
-            query.addBindValue(value);
-        QVERIFY2(query.exec(), qPrintable(query.lastError().text()));
-        db.close();
-    }
-    QSqlDatabase::removeDatabase(QStringLiteral("other-program"));
-}
-
 // An INSERT of a member as a tool would write it: only the columns it
 // knows, values as given.
 QString insertStatement()

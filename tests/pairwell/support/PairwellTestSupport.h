@@ -5,6 +5,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <QVariantList>
 #include <QVariantMap>
 
 // Pairwell's program folder for one test (PAIRWELL_HOME), and where the
@@ -25,6 +26,14 @@ Member SampleMember(const QString &firstName, const QString &lastName, const QSt
 
 // Fifty answers, all `code`.
 QStringList SameAnswers(int code);
+// Fifty answers: the first `same` are "0" (equal to SameAnswers(0)), the
+// rest "1".
+QStringList answersSharing(int same);
+
+// Another program writing the member file behind Pairwell's back: plain SQL
+// on a connection of its own, `values` bound in order. Fails the test when
+// the statement fails.
+void otherProgram(const QString &databasePath, const QString &statement, const QVariantList &values = {});
 
 // Every row of People as stored, column name -> value, in stored order.
 QList<QVariantMap> StoredRows(const QString &databasePath);
