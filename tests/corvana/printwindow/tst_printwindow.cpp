@@ -353,10 +353,14 @@ private slots:
         QVERIFY(progressShown);
         const PrintRecording &run = *runs->runs[0];
         // The sheets sent before the cancel stay sent; nothing follows them.
-        QVERIFY(run.jobs.size() >= 1 && run.jobs.size() < 4);
-        QVERIFY(run.outputKept);
+        const qsizetype sent = run.jobs.size();
+        QVERIFY(sent >= 1 && sent < 4);
+        QVERIFY(!run.outputKept);
         QVERIFY(!run.jobOpen);
-        QVERIFY(dialogs->boxes.isEmpty());
+        QCOMPARE(dialogs->boxes.size(), 1);
+        const QString pages = sent == 1 ? QString("The page") : QString("The %1 pages").arg(sent);
+        QCOMPARE(dialogs->boxes[0].text,
+                 "Printing cancelled. " + pages + " already sent to the printer will still be printed.");
     }
 
     void labelsGoToAPdfThroughTheWindow()
