@@ -556,7 +556,8 @@ ScreenContents frmMain::ScreenFormatContents() const
         if (auto *box = qobject_cast<FieldBox *>(control))
             contents.controls.append({ScreenControl::Kind::TextBox, place, box->text()});
         else if (auto *label = qobject_cast<AutoSizeLabel *>(control))
-            contents.controls.append({ScreenControl::Kind::Label, place, label->caption()});
+            contents.controls.append({ScreenControl::Kind::Label, place, label->caption(),
+                                      label->text() == label->caption() ? 0 : place.width()});
     }
     return contents;
 }

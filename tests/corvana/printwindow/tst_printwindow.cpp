@@ -14,6 +14,7 @@
 #include <QProgressDialog>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScopeGuard>
 #include <QTimer>
 #include <QtTest>
 
@@ -292,6 +293,41 @@ private slots:
             QCOMPARE(call.fontName, QString("Liberation Serif"));
             QCOMPARE(call.fontSize, 10.0);
         }
+    }
+
+    void aCaptionCutOnScreenIsCutOnPaper()
+    {
+        folder->writeSettings("[Settings]\nField9=Modem/Data line with a long caption\n");
+        start();
+        clickEntry(window.get(), "Contact002");
+        const auto *label = window->findChild<QLabel *>("lblModem");
+        QVERIFY(label->text().endsWith(QChar(0x2026))); // cut on screen
+        const QRect modemBox = twips(box(window.get(), "txtModem")->geometry());
+        runs.reset(); // the system's runs: CORVANA_PRINT_PDF names the file
+        const QString path = folder->path("screen.pdf");
+        qputenv("CORVANA_PRINT_PDF", path.toLocal8Bit());
+        const auto unsetVariable = qScopeGuard([] { qunsetenv("CORVANA_PRINT_PDF"); });
+        openPrintWindow([&](frmPrint *dialog) {
+            click(option(dialog, "OptScreen"));
+            clickPrint(dialog);
+        });
+
+        QString error;
+        const QList<PdfPage> pages = readPdfText(path, &error);
+        QVERIFY2(error.isEmpty(), qPrintable(error));
+        QCOMPARE(pages.size(), 1);
+        // The caption is cut as on screen and ends before the box beside it.
+        const auto caption = std::find_if(pages[0].words.cbegin(), pages[0].words.cend(),
+                                          [](const PdfWord &word) { return word.text.startsWith("Mode"); });
+        QVERIFY(caption != pages[0].words.cend());
+        QVERIFY2(caption->text.endsWith(QChar(0x2026)), qPrintable(caption->text));
+        QVERIFY(!pages[0].find("caption"));
+        const double boxLeft = 18 + modemBox.left() / 20.0;
+        for (const PdfWord &word : pages[0].words) {
+            if (qAbs(word.yMin - caption->yMin) < 2 && word.xMin < boxLeft)
+                QVERIFY2(word.xMax <= boxLeft, qPrintable(word.text));
+        }
+        QVERIFY(pages[0].find("MContact002")); // the box's text, whole
     }
 
     void theTableIsHeadedWithTheTelephoneCaptionsShown()
