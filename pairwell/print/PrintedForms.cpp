@@ -62,15 +62,18 @@ QStringList titleHalves(const QString &title)
     return {title.left(split), title.mid(split + 1)};
 }
 
-// The title after its centring spaces, as one line when it fits the paper;
-// otherwise without the spaces, smaller, and split in two when it needs to.
+// The title after its centring spaces, as many of them as leave it on the
+// paper; too wide even without them, it is printed smaller, and split in
+// two when it needs to be.
 void printTitle(platform::Printer &printer, int centringSpaces, const QString &title)
 {
-    const QString line = spaces(centringSpaces) + title;
     const qint32 room = printer.printableWidth();
-    if (room <= 0 || printer.textWidth(line) <= room) {
-        printer.printLine(line);
-        return;
+    for (int leading = centringSpaces; leading >= 0; --leading) {
+        const QString line = spaces(leading) + title;
+        if (room <= 0 || printer.textWidth(line) <= room) {
+            printer.printLine(line);
+            return;
+        }
     }
     const double fitting = std::floor(2 * FormFontSize * room / std::max(1, printer.textWidth(title))) / 2;
     printer.setFontSize(std::clamp(fitting, SmallestTitleSize, FormFontSize));

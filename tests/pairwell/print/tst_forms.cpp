@@ -304,15 +304,18 @@ void tst_Forms::aLongServiceNameFitsThePaper_data()
     QTest::addColumn<int>("form");
     QTest::addColumn<int>("nameLength");
     QTest::addColumn<int>("titleLines");
+    QTest::addColumn<int>("leadingSpaces");
+    QTest::addColumn<double>("fontSize");
     const int forms = int(PrintedForm::MemberInformation);
     const int questionnaires = int(PrintedForm::Questionnaire);
     // The recording printer's characters are 100 twips wide at 10 points,
     // on a line of 11520 twips.
-    QTest::newRow("form: fits behind its spaces") << forms << 50 << 1;
-    QTest::newRow("form: smaller, at the left") << forms << 120 << 1;
-    QTest::newRow("questionnaire: smaller, at the left") << questionnaires << 120 << 1;
-    QTest::newRow("form: two lines") << forms << 250 << 2;
-    QTest::newRow("questionnaire: two lines") << questionnaires << 250 << 2;
+    QTest::newRow("form: fits behind its spaces") << forms << 49 << 1 << 45 << 10.0;
+    QTest::newRow("form: fewer spaces") << forms << 89 << 1 << 9 << 10.0;
+    QTest::newRow("form: smaller, at the left") << forms << 119 << 1 << 0 << 8.0;
+    QTest::newRow("questionnaire: smaller, at the left") << questionnaires << 119 << 1 << 0 << 8.5;
+    QTest::newRow("form: two lines") << forms << 249 << 2 << 0 << 6.0;
+    QTest::newRow("questionnaire: two lines") << questionnaires << 249 << 2 << 0 << 6.0;
 }
 
 void tst_Forms::aLongServiceNameFitsThePaper()
@@ -320,10 +323,13 @@ void tst_Forms::aLongServiceNameFitsThePaper()
     QFETCH(int, form);
     QFETCH(int, nameLength);
     QFETCH(int, titleLines);
+    QFETCH(int, leadingSpaces);
+    QFETCH(double, fontSize);
     QStringList words;
     for (int length = 0; length < nameLength; length += 10)
         words << QStringLiteral("Sunrise%1").arg(length / 10, 2, 10, QLatin1Char('0'));
     const QString serviceName = words.join(' ').left(nameLength);
+    QCOMPARE(serviceName.size(), nameLength);
     RecordingPrinter printer;
     PrintForms(printer, PrintedForm(form), serviceName, 1);
     printer.finishRun();
@@ -335,8 +341,9 @@ void tst_Forms::aLongServiceNameFitsThePaper()
         const PrintCall &call = lines.at(line);
         title << call.text.trimmed();
         QVERIFY2(call.text.size() * call.fontSize * 10 <= 8 * 1440, qPrintable(call.text));
-        QVERIFY(call.fontSize >= 6);
+        QCOMPARE(call.fontSize, fontSize);
     }
+    QCOMPARE(lines.at(1).text.indexOf(QLatin1String("Sunrise")), leadingSpaces);
     QCOMPARE(title.join(' '), serviceName + suffix);
     // The form below the title is printed as always.
     const PrintCall &after = lines.at(titleLines + 1);
