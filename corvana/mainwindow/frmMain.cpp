@@ -376,8 +376,7 @@ void frmMain::closeEvent(QCloseEvent *event)
     // Without an open file there is nothing to store or save; the end of
     // the program from the launcher or Exit comes this way too.
     if (!state.NoFileOpen && m_rolodex) {
-        if (RecordChanged())
-            UpdateRecord();
+        writeBackShownContact();
         SaveLastFile(state.CurrentFile);
         // A file that could not be written keeps the window open with every
         // contact, so the user can fix the cause or save elsewhere.
@@ -474,6 +473,7 @@ void frmMain::showCurrentEntry()
 
 void frmMain::SaveNow()
 {
+    writeBackShownContact();
     txtStat->setStatusText(QStringLiteral("Saving..."), true);
     m_rolodex->SaveFile(programState().CurrentFile);
     txtStat->setStatusText(ReadyText);
@@ -503,6 +503,7 @@ void frmMain::mnuExit_Click()
         EndProgram();
         return;
     }
+    writeBackShownContact();
     // A file that could not be written stays open with every contact.
     if (!m_rolodex->SaveFile(state.CurrentFile))
         return;
@@ -536,6 +537,25 @@ void frmMain::ShowPreferences()
 
 void frmMain::PrintRecord()
 {
+    // What is printed is the user's selection, which a write-back would
+    // narrow to the written contact: it is put back afterwards.
+    if (RecordChanged()) {
+        QStringList selected;
+        for (int index : m_names->selectedIndexes())
+            selected << m_names->entry(index);
+        writeBackShownContact();
+        QList<std::pair<int, int>> runs;
+        for (const QString &name : std::as_const(selected)) {
+            const int index = m_names->indexOf(name);
+            if (index < 0)
+                continue;
+            if (!runs.isEmpty() && runs.last().second + 1 >= index)
+                runs.last().second = qMax(runs.last().second, index);
+            else
+                runs.append({index, index});
+        }
+        m_names->selectRuns(runs);
+    }
     frmPrint printWindow(*this);
     printWindow.SetAddressObj(m_rolodex.get());
     printWindow.exec();
@@ -685,6 +705,12 @@ void frmMain::UpdateRecord()
     }
 }
 
+void frmMain::writeBackShownContact()
+{
+    if (RecordChanged())
+        UpdateRecord();
+}
+
 void frmMain::AddNewRecord()
 {
     const QString name = field(FieldName)->text();
@@ -784,8 +810,7 @@ void frmMain::SearchRecord()
 
 void frmMain::mnuSearchRecord_Click()
 {
-    if (RecordChanged())
-        UpdateRecord();
+    writeBackShownContact();
     SearchRecord();
 }
 
@@ -798,8 +823,15 @@ void frmMain::lstName_Click()
 
 void frmMain::lstName_MouseMove()
 {
-    if (RecordChanged())
-        UpdateRecord();
+    writeBackShownContact();
+}
+
+void frmMain::lstName_KeyDown()
+{
+    // A key in the list may choose another name, which is then shown: the
+    // edited contact goes into the collection first, as when the mouse
+    // reaches the list.
+    writeBackShownContact();
 }
 
 void frmMain::fmeCompany_MouseMove(const QPoint &position)
@@ -807,8 +839,7 @@ void frmMain::fmeCompany_MouseMove(const QPoint &position)
     if (fmeCompany->childAt(position))
         return;
     txtStat->setStatusText(ReadyText);
-    if (RecordChanged())
-        UpdateRecord();
+    writeBackShownContact();
 }
 
 void frmMain::autoDial(FieldBox *txtBox, const QPoint &globalPosition)
@@ -843,7 +874,7 @@ void frmMain::Toolbar1_ButtonClick(int position)
         ClearFields();
         break;
     case 4:
-        SearchRecord();
+        mnuSearchRecord_Click();
         break;
     case 5:
         DeleteRecord();
@@ -976,6 +1007,8 @@ bool frmMain::eventFilter(QObject *watched, QEvent *event)
             lstProgram_DblClick();
         break;
     case QEvent::KeyPress: {
+        if (watched == lstName)
+            lstName_KeyDown();
         const int key = static_cast<QKeyEvent *>(event)->key();
         // Enter anywhere in the window works the default button "As Tab".
         if ((key == Qt::Key_Return || key == Qt::Key_Enter) && watched != cmdTAB) {

@@ -66,6 +66,12 @@ public:
     QString AssignAddressValues() const;
     void DisplayAddress(const QString &sSTR);
     void UpdateRecord();
+    // The one rule for the contact on screen: when it was edited since it
+    // was shown or last written back, UpdateRecord puts it into the
+    // collection. Everything that reads or saves the collection, and every
+    // way of reaching for another name, runs it first; only Clear, Delete
+    // and Abort Changes drop the edits.
+    void writeBackShownContact();
     void AddNewRecord();
     void DeleteRecord();
     bool CheckNameExists(const QString &sName) const;
@@ -161,6 +167,7 @@ private:
     void cmdTAB_Click();
     void lstName_Click();
     void lstName_MouseMove();
+    void lstName_KeyDown();
     void fmeCompany_MouseMove(const QPoint &position);
     void mnuSearchRecord_Click();
     void mnuExit_Click();
