@@ -13,6 +13,7 @@
 class ContactPanel;
 class FieldBox;
 class NameListModel;
+class OpenFileGuard;
 class ProgramMenuArray;
 class StatusPanel;
 class clsRolodex;
@@ -157,6 +158,14 @@ private:
     void EndProgram();
     QString chooseFileName(bool forNewFile);
     void loadCurrentFile();
+    void createRolodex();
+    // Saves the collection to the current file through the guard, which
+    // asks first when another program changed it; false when nothing was
+    // written. A file saved under another name becomes the current one.
+    bool saveCurrentFile();
+    // The file is no longer open: contacts, lists and lock go.
+    void closeCurrentFile();
+    void showReloadedContacts();
     void showCurrentEntry();
     void selectAndFocusEntry(int index);
     void fillNameList(const QString &highName);
@@ -210,5 +219,7 @@ private:
 
     NameListModel *m_names = nullptr;
     std::unique_ptr<clsRolodex> m_rolodex;
+    // Declared after the collection it guards, so it goes first.
+    std::unique_ptr<OpenFileGuard> m_fileGuard;
     platform::ControlGeometry m_geometry;
 };
