@@ -4,6 +4,7 @@
 #include "corvana/records/StatusLine.h"
 #include "corvana/records/clsRolodex.h"
 #include "platform/Dialogs.h"
+#include "platform/MousePointer.h"
 
 #include <QApplication>
 #include <QFileInfo>
@@ -154,9 +155,17 @@ QString OpenFileGuard::save(const QString &path)
     }
 }
 
+ReloadPlan OpenFileGuard::readAgain(const QString &path) const
+{
+    platform::mousePointer().setHourglass();
+    ReloadPlan plan = m_rolodex.PlanReload(path);
+    platform::mousePointer().setDefault();
+    return plan;
+}
+
 OpenFileGuard::SaveStep OpenFileGuard::askAboutChangedFile(const QString &path)
 {
-    const ReloadPlan plan = m_rolodex.PlanReload(path);
+    const ReloadPlan plan = readAgain(path);
     platform::ChoiceRequest request;
     request.title = SaveTitle;
     request.icon = platform::MessageIcon::Exclamation;
@@ -265,7 +274,7 @@ void OpenFileGuard::fileTouched()
         m_status.setStatusText(changedText);
         return;
     }
-    const ReloadPlan plan = m_rolodex.PlanReload(path);
+    const ReloadPlan plan = readAgain(path);
     if (!plan.failure.isEmpty()) {
         platform::showMessage(plan.failure + QStringLiteral("- Error with getting file ") + path,
                               QStringLiteral("Error"), platform::MessageIcon::Critical);

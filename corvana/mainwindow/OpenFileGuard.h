@@ -60,6 +60,7 @@ private:
     QString chooseOtherFile(const QString &path);
     void follow(const QString &path);
     void fileTouched();
+    ReloadPlan readAgain(const QString &path) const;
     void reload(const ReloadPlan &plan);
 
     clsRolodex &m_rolodex;
