@@ -131,7 +131,20 @@ bool DataControl::WriteBack()
     const bool written = m_cursor.WriteBack(editedMember());
     if (reportIfFailed(m_cursor))
         return false;
+    if (!written && m_cursor.lastOutcome() == WriteOutcome::ChangedMeanwhile) {
+        if (const std::optional<Member> stored = m_cursor.StoredMember())
+            showUneditedAs(*stored);
+    }
     return written;
+}
+
+void DataControl::showUneditedAs(const Member &stored)
+{
+    for (const Binding &binding : m_bindings) {
+        if (binding.box->text() == FieldText(m_shown, binding.field))
+            showStored(binding.box, FieldText(stored, binding.field));
+    }
+    m_shown = stored;
 }
 
 bool DataControl::Refresh(bool askFirst)
@@ -158,14 +171,18 @@ void DataControl::Redisplay()
 void DataControl::show(const Member &member)
 {
     m_shown = member;
-    for (const Binding &binding : m_bindings) {
-        // A box's validator governs typing only: stored values are shown
-        // exactly as stored.
-        const QValidator *validator = binding.box->validator();
-        binding.box->setValidator(nullptr);
-        binding.box->setText(FieldText(member, binding.field));
-        binding.box->setValidator(validator);
-    }
+    for (const Binding &binding : m_bindings)
+        showStored(binding.box, FieldText(member, binding.field));
+}
+
+void DataControl::showStored(QLineEdit *box, const QString &value)
+{
+    // A box's validator governs typing only: stored values are shown
+    // exactly as stored.
+    const QValidator *validator = box->validator();
+    box->setValidator(nullptr);
+    box->setText(value);
+    box->setValidator(validator);
 }
 
 bool DataControl::isEdited() const

@@ -33,6 +33,7 @@
 #include <QListWidget>
 #include <QMenuBar>
 #include <QPlainTextEdit>
+#include <QProgressDialog>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
@@ -47,6 +48,8 @@ using platform::MessageIcon;
 
 const QString Title = QStringLiteral("Pairwell");
 const QString EditTitle = QStringLiteral("Changes not saved");
+// The resolution of the progress bar while the database is prepared.
+constexpr int ProgressSteps = 1000;
 
 QString text1Name(int index)
 {
@@ -209,13 +212,44 @@ void frmPatientInfo::Start()
     m_store = MemberStore(path);
     m_data1->setDatabasePath(path);
     m_data2->setDatabasePath(path);
-    DatabaseProblem problem;
-    if (!EnsureSchema(path, &problem)) {
-        ReportDatabaseProblem(problem);
-        return;
-    }
+    if (!PrepareDatabase(path))
+        return; // every operation tries the set-up again
     m_data1->Refresh(false);
     m_data2->Refresh(false);
+}
+
+bool frmPatientInfo::PrepareDatabase(const QString &path)
+{
+    // A table that another program made, or an earlier Pairwell left, is
+    // set up once, row by row: on a large table that takes a while, which
+    // a progress window shows. A table already set up needs no window.
+    std::unique_ptr<QProgressDialog> progress;
+    auto report = [&](qint64 done, qint64 total) {
+        if (!progress) {
+            platform::mousePointer().setHourglass();
+            progress = std::make_unique<QProgressDialog>(this);
+            progress->setObjectName(QStringLiteral("frmPreparing"));
+            progress->setWindowTitle(Title);
+            progress->setLabelText(QStringLiteral("Preparing the member database for Pairwell. This is done once for "
+                                                  "a table written by another program. Please wait..."));
+            progress->setCancelButton(nullptr);
+            progress->setWindowModality(Qt::ApplicationModal);
+            progress->setMinimumDuration(0);
+            progress->setAutoClose(false);
+            progress->setAutoReset(false);
+            progress->setRange(0, ProgressSteps);
+        }
+        progress->setValue(static_cast<int>(done * ProgressSteps / qMax<qint64>(1, total)));
+    };
+    DatabaseProblem problem;
+    const bool ready = EnsureSchema(path, &problem, report);
+    if (progress) {
+        progress.reset();
+        platform::mousePointer().setDefault();
+    }
+    if (!ready)
+        ReportDatabaseProblem(problem);
+    return ready;
 }
 
 QLineEdit *frmPatientInfo::Text1(int index) const
@@ -413,8 +447,9 @@ bool frmPatientInfo::SaveChanges()
             break;
         case WriteOutcome::ChangedMeanwhile:
             platform::showMessage(QStringLiteral("Another program changed this member after it was shown here. Your "
-                                                 "changes have not been saved and are still on screen. Press Save "
-                                                 "Now again to save them over the other program's changes."),
+                                                 "changes have not been saved and are still on screen; the other "
+                                                 "boxes now show the member as stored. Press Save Now again to save "
+                                                 "your changes."),
                                   EditTitle, MessageIcon::Exclamation);
             break;
         default:
@@ -643,12 +678,7 @@ void frmPatientInfo::cmdMatch_Click()
         platform::mousePointer().setDefault();
         button->setText(executeCaption);
         if (written)
-            platform::showMessage(QStringLiteral("No matches for ") + ranking->FirstName + QLatin1Char(' ')
-                                      + ranking->LastName
-                                      + QStringLiteral(": no member of the other sex fits both age ranges (the "
-                                                       "member's range for the partner's age, and the partner's "
-                                                       "range for the member's age)."),
-                                  Title, MessageIcon::Information);
+            platform::showMessage(NoCandidateMessage(*member, *ranking), Title, MessageIcon::Information);
         return;
     }
     switch (output) {
@@ -672,6 +702,38 @@ void frmPatientInfo::cmdMatch_Click()
         break;
     }
     button->setText(executeCaption);
+}
+
+QString frmPatientInfo::NoCandidateMessage(const MatchProfile &member, const MatchRanking &ranking)
+{
+    const QString noMatches = QStringLiteral("No matches for ") + ranking.FirstName + QLatin1Char(' ')
+                              + ranking.LastName + QLatin1Char(':');
+    const QList<MemberField> missing = MissingAgeValues(member.Age, member.AgeMin, member.AgeMax);
+    if (missing.isEmpty())
+        return noMatches
+               + QStringLiteral(" no member of the other sex fits both age ranges (the member's range for "
+                                "the partner's age, and the partner's range for the member's age).");
+    QStringList names;
+    for (MemberField field : missing) {
+        switch (field) {
+        case MemberField::Age:
+            names.append(QStringLiteral("age"));
+            break;
+        case MemberField::AgeMin:
+            names.append(QStringLiteral("minimum age of each match"));
+            break;
+        default:
+            names.append(QStringLiteral("maximum age of each match"));
+            break;
+        }
+    }
+    const QString last = names.takeLast();
+    const QString list = names.isEmpty() ? last : names.join(QStringLiteral(", ")) + QStringLiteral(" and ") + last;
+    const bool one = missing.size() == 1;
+    return noMatches + QStringLiteral(" the member's ") + list + (one ? QStringLiteral(" is") : QStringLiteral(" are"))
+           + QStringLiteral(" missing, so no member can be matched. Enter ")
+           + (one ? QStringLiteral("it") : QStringLiteral("them"))
+           + QStringLiteral(" on the tab \"Delete, Update, Search\", press Save Now and search again.");
 }
 
 void frmPatientInfo::clearMatchLists()

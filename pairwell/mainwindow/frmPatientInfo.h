@@ -78,6 +78,9 @@ private:
     // The window keeps the size of its contents: the panel is laid out for
     // one size and does not grow with the window.
     void fitWindowToContents();
+    // Sets up the member table, with a progress window when that is long
+    // work; reports a failure. False when the database cannot be used.
+    bool PrepareDatabase(const QString &path);
     void buildMenus();
     void buildControls();
     void connectControls();
@@ -110,6 +113,8 @@ private:
     bool WriteMatches(const MatchRanking &ranking, QString *path);
     void PrintMatches(const MatchRanking &ranking);
     void clearMatchLists();
+    // What a search that found no candidate tells the user: why.
+    static QString NoCandidateMessage(const MatchProfile &member, const MatchRanking &ranking);
 
     MemberStore m_store;
     MatchEngine m_matchEngine{m_store};

@@ -14,8 +14,10 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QMenuBar>
 #include <QPlainTextEdit>
+#include <QProgressDialog>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
@@ -96,6 +98,8 @@ private slots:
     void notADatabaseIsReported();
     void lockedDatabaseIsReported();
     void lockIsReportedWithinTwoSeconds();
+    void setUpLockedAtStartIsDoneByTheNextOperation();
+    void firstStartOnAnotherToolsTableShowsProgress();
     void windowKeepsItsSize();
     void arrowsAreEasyToHit();
     void practiceModeIsMarked_data();
@@ -901,20 +905,28 @@ void tst_frmPatientInfo::writesThatReachNoMemberAreReported()
     clickData("Data1", "MoveFirst");
     QCOMPARE(w.Text1(29)->text(), QStringLiteral("Otto"));
 
-    // Changed by another program: not saved at first, saved on a second Save Now.
+    // Changed by another program: not saved at first; the screen then shows
+    // the other program's change beside the user's edit, so a second Save
+    // Now stores both and undoes neither.
     type(19, "555-1111");
-    otherProgram(path, QStringLiteral("UPDATE People SET HomeAddress2 = 'Flat 9' WHERE FirstName = 'Otto'"));
+    otherProgram(path, QStringLiteral("UPDATE People SET HomeAddress2 = 'Flat 9', Age = 41 WHERE FirstName = 'Otto'"));
     m_dialogs->clearShown();
     click("cmdSaveChanges");
     QCOMPARE(lastMessage(), QStringLiteral("Another program changed this member after it was shown here. Your "
-                                           "changes have not been saved and are still on screen. Press Save Now "
-                                           "again to save them over the other program's changes."));
+                                           "changes have not been saved and are still on screen; the other boxes "
+                                           "now show the member as stored. Press Save Now again to save your "
+                                           "changes."));
     QCOMPARE(m_dialogs->boxes.last().title, QStringLiteral("Changes not saved"));
     QCOMPARE(w.Text1(19)->text(), QStringLiteral("555-1111"));
+    QCOMPARE(w.Text1(25)->text(), QStringLiteral("Flat 9"));
+    QCOMPARE(w.Text1(17)->text(), QStringLiteral("41"));
     QVERIFY(StoredRows(path).first().value("WorkPhone").toString() != QStringLiteral("555-1111"));
     click("cmdSaveChanges");
     QCOMPARE(lastMessage(), QStringLiteral("Changes successfully saved."));
     QCOMPARE(StoredRows(path).first().value("WorkPhone").toString(), QStringLiteral("555-1111"));
+    QCOMPARE(StoredRows(path).first().value("HomeAddress2").toString(), QStringLiteral("Flat 9"));
+    QCOMPARE(StoredRows(path).first().value("Age").toInt(), 41);
+    QVERIFY(!w.Data1()->isEdited());
 
     // Delete of a member already deleted: said so, both views start afresh.
     otherProgram(path, QStringLiteral("DELETE FROM People WHERE FirstName = 'Otto'"));
@@ -1109,6 +1121,88 @@ void tst_frmPatientInfo::lockIsReportedWithinTwoSeconds()
         m_dialogs->answers.clear();
         w.Data1()->Refresh(false);
     }
+}
+
+void tst_frmPatientInfo::setUpLockedAtStartIsDoneByTheNextOperation()
+{
+    const QString path = m_home->databasePath();
+    AnotherToolsTable(path, {SampleMember("Anna", "Berg", "1", "F"), SampleMember("Otto", "Stone", "2", "M")});
+    {
+        QSqlDatabase other = QSqlDatabase::addDatabase("QSQLITE", "other-program");
+        other.setDatabaseName(path);
+        QVERIFY(other.open());
+        QSqlQuery lock(other);
+        QVERIFY(lock.exec("BEGIN EXCLUSIVE"));
+        openWindow();
+        QVERIFY(lock.exec("ROLLBACK"));
+        other.close();
+    }
+    QSqlDatabase::removeDatabase("other-program");
+    QCOMPARE(m_dialogs->boxes.size(), 1);
+    QCOMPARE(m_dialogs->boxes.last().icon, MessageIcon::Critical);
+    QVERIFY2(lastMessage().contains("Another program is using the file"), qPrintable(lastMessage()));
+
+    // The file is free now: browsing, searching and matching work at once.
+    m_dialogs->clearShown();
+    frmPatientInfo &w = *m_window;
+    showTab(EditTab);
+    clickData("Data1", "MoveNext");
+    QVERIFY2(m_dialogs->boxes.isEmpty(), qPrintable(lastMessage()));
+    QCOMPARE(w.Text1(29)->text(), QStringLiteral("Anna"));
+    m_dialogs->inputAnswers.enqueue(QStringLiteral("stone"));
+    click("cmdSearch");
+    QVERIFY2(m_dialogs->boxes.isEmpty(), qPrintable(lastMessage()));
+    QCOMPARE(w.Text1(29)->text(), QStringLiteral("Otto"));
+    showTab(0);
+    m_dialogs->inputAnswers.enqueue(QStringLiteral("Stone"));
+    click("cmdMatchSearch");
+    click("cmdMatch");
+    QVERIFY2(m_dialogs->boxes.isEmpty(), qPrintable(lastMessage()));
+    QCOMPARE(w.findChild<QListWidget *>("lstMatches(0)")->item(0)->text(), QStringLiteral("Anna"));
+}
+
+void tst_frmPatientInfo::firstStartOnAnotherToolsTableShowsProgress()
+{
+    // A progress window stands while the table is set up, and moves.
+    class ProgressWatch : public QObject {
+    public:
+        int shown = 0;
+        QStringList names;
+        QStringList labels;
+        QList<int> values;
+        bool eventFilter(QObject *watched, QEvent *event) override
+        {
+            if (auto *progress = qobject_cast<QProgressDialog *>(watched)) {
+                if (event->type() == QEvent::Show) {
+                    ++shown;
+                    names.append(progress->objectName());
+                    labels.append(progress->labelText());
+                }
+                if (event->type() == QEvent::Paint)
+                    values.append(progress->value());
+            }
+            return false;
+        }
+    } watch;
+    AnotherToolsTable(m_home->databasePath(), 30000);
+    qApp->installEventFilter(&watch);
+    frmPatientInfo &w = openWindow();
+    qApp->removeEventFilter(&watch);
+    QVERIFY(m_dialogs->boxes.isEmpty());
+    QCOMPARE(watch.shown, 1);
+    QCOMPARE(watch.names, QStringList{"frmPreparing"});
+    QVERIFY(watch.labels.first().startsWith("Preparing the member database"));
+    QVERIFY2(watch.values.size() > 3, qPrintable(QString::number(watch.values.size())));
+    QVERIFY2(std::is_sorted(watch.values.begin(), watch.values.end()), qPrintable(QDebug::toString(watch.values)));
+    QVERIFY(w.findChildren<QProgressDialog *>().isEmpty());
+    QCOMPARE(w.Text1(29)->text(), QStringLiteral("First0"));
+
+    // Set up once: the next start shows no progress window.
+    m_window.reset();
+    qApp->installEventFilter(&watch);
+    openWindow();
+    qApp->removeEventFilter(&watch);
+    QCOMPARE(watch.shown, 1);
 }
 
 void tst_frmPatientInfo::windowKeepsItsSize()

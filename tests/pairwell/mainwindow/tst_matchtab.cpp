@@ -51,6 +51,7 @@ private slots:
     void memberGoneMeanwhile();
     void noCandidate_data();
     void noCandidate();
+    void missingAgeIsNamedWhenNobodyIsFound();
     void outputFailuresAreReported();
     void memberBoxesPassTheFocusOn();
     void namesWithLineBreaksStayOnTheirRow();
@@ -315,6 +316,25 @@ void tst_MatchTab::noCandidate()
     QCOMPARE(fileBytes(resultsPath), output == 0 ? QByteArray() : maxHeading);
     QVERIFY(printRuns.runs.isEmpty());
     QCOMPARE(caption(), QStringLiteral("Execute Match"));
+}
+
+void tst_MatchTab::missingAgeIsNamedWhenNobodyIsFound()
+{
+    addMembers({{SampleMember("Max", "Moor", "1", "M"), SameAnswers(0)},
+                {SampleMember("Eva", "Ek", "2", "F"), SameAnswers(0)}});
+    // Another program leaves Max without the youngest and oldest age he takes.
+    otherProgram(m_home->databasePath(), "UPDATE People SET AgeMin = NULL, AgeMax = '' WHERE FirstName = 'Max'");
+    openWindow();
+    showMatchTab();
+    pickMember("Moor");
+    click("cmdMatch");
+    QVERIFY(listTexts(0).isEmpty());
+    QCOMPARE(m_dialogs->boxes.size(), 1);
+    QCOMPARE(lastMessage(), QStringLiteral("No matches for Max Moor: the member's minimum age of each match and "
+                                           "maximum age of each match are missing, so no member can be matched. "
+                                           "Enter them on the tab \"Delete, Update, Search\", press Save Now and "
+                                           "search again."));
+    QCOMPARE(m_dialogs->boxes.last().icon, MessageIcon::Information);
 }
 
 void tst_MatchTab::outputFailuresAreReported()
