@@ -58,6 +58,9 @@ public:
     Member editedMember() const;
     const MemberCursor &cursor() const { return m_cursor; }
 
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
 private:
     // Moves to where `probe` went, asking first when edits would be
     // replaced, wherever the view lands.

@@ -10,6 +10,7 @@
 #include <memory>
 
 class DataControl;
+class OptionGroupFocus;
 class QLineEdit;
 class QRadioButton;
 class QGroupBox;
@@ -91,7 +92,9 @@ private:
     }
 
     void storeSelectedAnswer(int question);
-    void arrangeOptions(int question, bool movedForward);
+    // Shows the options question `question` offers, captioned for its kind.
+    void arrangeOptions(int question);
+    void clearAnswerSelection();
     void setQuestion(int question);
     QLineEdit *memberBox(MemberTab tab, MemberField field) const;
     // The member as the boxes of `tab` hold it, as typed.
@@ -113,6 +116,8 @@ private:
     bool WriteMatches(const MatchRanking &ranking, QString *path);
     void PrintMatches(const MatchRanking &ranking);
     void clearMatchLists();
+    // The caption of "Find Matches", shown whole.
+    void setMatchCaption(const QString &caption);
     // What a search that found no candidate tells the user: why.
     static QString NoCandidateMessage(const MatchProfile &member, const MatchRanking &ranking);
 
@@ -124,6 +129,7 @@ private:
     QLabel *m_practiceBanner = nullptr;
     DataControl *m_data1 = nullptr;
     DataControl *m_data2 = nullptr;
+    OptionGroupFocus *m_answerFocus = nullptr;
     QStringList m_enteredAnswers;
     QString m_matchSearchName;
 };

@@ -8,10 +8,11 @@ using platform::ControlRow;
 // The window's controls, tab by tab, in twips.
 const QList<ControlRow> patientInfoControls = {
     {"SSTab1", ControlKind::TabControl, "", 0, 0, ClientWidth, ClientHeight, ""},
-    {"SSTab1(0)", ControlKind::TabPage, "SSTab1", 0, 0, 0, 0, "Match"},
-    {"SSTab1(1)", ControlKind::TabPage, "SSTab1", 0, 0, 0, 0, "Add Member"},
-    {"SSTab1(2)", ControlKind::TabPage, "SSTab1", 0, 0, 0, 0, "Delete, Update, Search"},
-    {"SSTab1(3)", ControlKind::TabPage, "SSTab1", 0, 0, 0, 0, "Questionnaire"},
+    // Alt and the underlined letter open a tab; the menus use E and H.
+    {"SSTab1(0)", ControlKind::TabPage, "SSTab1", 0, 0, 0, 0, "&Match"},
+    {"SSTab1(1)", ControlKind::TabPage, "SSTab1", 0, 0, 0, 0, "&Add Member"},
+    {"SSTab1(2)", ControlKind::TabPage, "SSTab1", 0, 0, 0, 0, "&Delete, Update, Search"},
+    {"SSTab1(3)", ControlKind::TabPage, "SSTab1", 0, 0, 0, 0, "&Questionnaire"},
 
     // Tab "Match": the member to match, chosen with Data2 or the search.
     {"SSFrame1(4)", ControlKind::Frame, "SSTab1(0)", 120, 60, 6720, 5220, "Find matches for"},
@@ -105,7 +106,8 @@ const QList<ControlRow> patientInfoControls = {
     {"Label1(19)", ControlKind::Label, "SSFrame1(3)", 120, 750, 2760, 255, "Maximum age of each match:"},
     {"Text1(31)", ControlKind::TextBox, "SSFrame1(3)", 3000, 720, 900, 315, ""},
     {"SpinButton3", PairwellKind::SpinButton, "SSFrame1(3)", 3900, 720, 240, 315, ""},
-    {"Data1", PairwellKind::DataView, "SSTab1(2)", 4740, 180, 4500, 390, "Use arrows to scroll through names"},
+    // Two lines high, so that its caption is shown whole beside the arrows.
+    {"Data1", PairwellKind::DataView, "SSTab1(2)", 4740, 180, 4500, 600, "Use arrows to scroll through names"},
     {"cmdSaveChanges", ControlKind::Button, "SSTab1(2)", 4740, 1080, 4500, 480, "Save Now"},
     {"cmdDelete", ControlKind::Button, "SSTab1(2)", 4740, 1680, 4500, 480, "Delete"},
     {"cmdSearch", ControlKind::Button, "SSTab1(2)", 4740, 2280, 4500, 480, "Search"},

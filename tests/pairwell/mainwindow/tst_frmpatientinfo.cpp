@@ -216,10 +216,10 @@ void tst_frmPatientInfo::startsOnNewEmptyDatabase()
 
     auto *tabs = w.findChild<QTabWidget *>("SSTab1");
     QCOMPARE(tabs->count(), 4);
-    QCOMPARE(tabs->tabText(0), QStringLiteral("Match"));
-    QCOMPARE(tabs->tabText(1), QStringLiteral("Add Member"));
-    QCOMPARE(tabs->tabText(2), QStringLiteral("Delete, Update, Search"));
-    QCOMPARE(tabs->tabText(3), QStringLiteral("Questionnaire"));
+    QCOMPARE(tabs->tabText(0), QStringLiteral("&Match"));
+    QCOMPARE(tabs->tabText(1), QStringLiteral("&Add Member"));
+    QCOMPARE(tabs->tabText(2), QStringLiteral("&Delete, Update, Search"));
+    QCOMPARE(tabs->tabText(3), QStringLiteral("&Questionnaire"));
 
     const QList<QAction *> menus = w.menuBar()->actions();
     QCOMPARE(menus.size(), 2);
@@ -416,23 +416,34 @@ void tst_frmPatientInfo::questionNavigationTo50AndBack()
         QCOMPARE(w.optAnswer(2)->isHidden(), trueFalse);
         QCOMPARE(w.optAnswer(3)->isHidden(), trueFalse);
         QCOMPARE(w.optAnswer(4)->isHidden(), trueFalse || question == 15);
-        if (trueFalse)
-            QVERIFY(w.optAnswer(0)->isChecked() || w.optAnswer(1)->isChecked());
+        // A hidden option is never the answer chosen.
+        for (int i = 0; i <= 4; ++i)
+            QVERIFY(!(w.optAnswer(i)->isHidden() && w.optAnswer(i)->isChecked()));
+    };
+    auto nothingChosen = [&] {
+        for (int i = 0; i <= 4; ++i) {
+            if (w.optAnswer(i)->isChecked())
+                return false;
+        }
+        return true;
     };
 
     choose(w.optAnswer(3));
     for (int question = 2; question <= QuestionCount; ++question) {
         if (question == 14 || question == 20)
             choose(w.optAnswer(1)); // answer "False" on 13 and 19
+        if (question == 16)
+            choose(w.optAnswer(3)); // answer d on 15
         click("cmdNextQuestion");
         checkArrangement(question);
         QVERIFY(previous->isEnabled());
         if (question <= 12)
             QVERIFY(w.optAnswer(3)->isChecked()); // other questions keep the selection
-        if (question == 13)
-            QVERIFY(w.optAnswer(0)->isChecked());
+        // The answer chosen is not offered, and none is chosen for the user.
+        if (question == 13 || question == 16)
+            QVERIFY(nothingChosen());
         if (question == 15)
-            QVERIFY(w.optAnswer(0)->isChecked()); // "Next Question" selects option 0 here
+            QVERIFY(w.optAnswer(1)->isChecked()); // a selection the question offers stays
         if (question == 21)
             QVERIFY(w.optAnswer(1)->isChecked()); // "False" stays on a True/False question
     }
@@ -441,7 +452,10 @@ void tst_frmPatientInfo::questionNavigationTo50AndBack()
     QCOMPARE(w.EnteredAnswers().at(12), QStringLiteral("3"));
     QCOMPARE(w.EnteredAnswers().at(13), QStringLiteral("1"));
     QCOMPARE(w.EnteredAnswers().at(14), QStringLiteral("1")); // "False" stays selected
-    QCOMPARE(w.EnteredAnswers().at(15), QStringLiteral("0"));
+    QCOMPARE(w.EnteredAnswers().at(15), QStringLiteral("3"));
+    // Questions left without an answer store none.
+    for (int question : {16, 17, 18})
+        QVERIFY(w.EnteredAnswers().at(question).isEmpty());
     QCOMPARE(w.EnteredAnswers().at(19), QStringLiteral("1"));
     QCOMPARE(w.EnteredAnswers().at(49), QStringLiteral("1"));
     QVERIFY(w.EnteredAnswers().at(50).isEmpty());
@@ -568,8 +582,10 @@ void tst_frmPatientInfo::clearAllBoxesKeepsAnswers()
     showTab(1);
     fillNewMember();
     type(3, "1 Oak Street");
-    for (int q = 1; q < 14; ++q)
+    for (int q = 1; q < 13; ++q)
         click("cmdNextQuestion");
+    choose(w.optAnswer(0));
+    click("cmdNextQuestion");
     choose(w.optAnswer(1));
     click("cmdClearAll");
     for (int box : {0, 1, 2, 3, 4, 6, 8, 9, 10, 11, 13, 15, 16})
