@@ -171,6 +171,11 @@ void frmPatientInfo::buildControls()
         outputs.append(control<QRadioButton>(QStringLiteral("optMatchUp(%1)").arg(i)));
     m_answerFocus = new OptionGroupFocus(answers, this);
     new OptionGroupFocus(outputs, this);
+    for (int heading = 23; heading <= 26; ++heading) {
+        auto *label = control<QLabel>(QStringLiteral("Label1(%1)").arg(heading));
+        label->setWordWrap(true);
+        label->setAlignment(Qt::AlignLeft | Qt::AlignBottom);
+    }
     for (int i = 0; i < 4; ++i) {
         auto *list = control<QListWidget>(QStringLiteral("lstMatches(%1)").arg(i));
         list->setFocusPolicy(Qt::NoFocus);
