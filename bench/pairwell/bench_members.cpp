@@ -232,7 +232,13 @@ int main(int argc, char *argv[])
     QApplication application(argc, argv);
     out << "Pairwell member table (times: median of repeated runs; target < 100 ms for\n"
            "start-up, moving a view, last-name search and \"Save All Info\")\n";
-    for (int members : {100000, 1000000})
+    // Sizes may be given on the command line; 100,000 and 1,000,000 by default.
+    QList<int> sizes;
+    for (const QString &argument : application.arguments().mid(1))
+        sizes.append(argument.toInt());
+    if (sizes.isEmpty())
+        sizes = {100000, 1000000};
+    for (int members : sizes)
         run(members);
     return 0;
 }
