@@ -5,6 +5,7 @@
 
 #include "pairwell/mainwindow/DataControl.h"
 #include "pairwell/mainwindow/frmPatientInfo.h"
+#include "pairwell/members/MemberDatabase.h"
 #include "pairwell/members/MemberGenerator.h"
 #include "pairwell/members/MemberStore.h"
 #include "platform/Dialogs.h"
@@ -192,6 +193,36 @@ void run(int members)
         out << "  unexpected: " << problem.description << "\n";
     report(QStringLiteral("first start on a table without triggers"), members, timer.nsecsElapsed() / 1e6,
            QStringLiteral("once per table"));
+
+    // The same members in a table another tool wrote: only the members'
+    // columns, none of Pairwell's. The first start sets it up behind a
+    // progress window; what counts is how long the window waits between
+    // two moves of its bar.
+    const QString foreign = home.filePath(QStringLiteral("foreign.db"));
+    {
+        MemberConnection connection(foreign);
+        QSqlQuery copy(connection.database());
+        copy.exec(QStringLiteral("ATTACH DATABASE '%1' AS generated").arg(database));
+        copy.exec(QStringLiteral("CREATE TABLE People AS SELECT ")
+                  + (MemberSchema::MemberColumns() + MemberSchema::AnswerColumns()).join(QStringLiteral(", "))
+                  + QStringLiteral(" FROM generated.People"));
+        copy.exec(QStringLiteral("DETACH DATABASE generated"));
+    }
+    QElapsedTimer sinceReport;
+    qint64 longestWait = 0;
+    int reports = 0;
+    timer.restart();
+    sinceReport.start();
+    if (!EnsureSchema(foreign, &problem, [&](qint64, qint64) {
+            longestWait = qMax(longestWait, sinceReport.nsecsElapsed());
+            sinceReport.restart();
+            ++reports;
+        }))
+        out << "  unexpected: " << problem.description << "\n";
+    report(QStringLiteral("first start on another tool's table"), members, timer.nsecsElapsed() / 1e6,
+           QStringLiteral("%1 progress reports, longest wait between two %2 ms")
+               .arg(reports)
+               .arg(longestWait / 1e6, 0, 'f', 0));
 }
 
 } // namespace
@@ -201,7 +232,13 @@ int main(int argc, char *argv[])
     QApplication application(argc, argv);
     out << "Pairwell member table (times: median of repeated runs; target < 100 ms for\n"
            "start-up, moving a view, last-name search and \"Save All Info\")\n";
-    for (int members : {100000, 1000000})
+    // Sizes may be given on the command line; 100,000 and 1,000,000 by default.
+    QList<int> sizes;
+    for (const QString &argument : application.arguments().mid(1))
+        sizes.append(argument.toInt());
+    if (sizes.isEmpty())
+        sizes = {100000, 1000000};
+    for (int members : sizes)
         run(members);
     return 0;
 }

@@ -4,6 +4,7 @@
 #include "platform/Twips.h"
 
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QToolButton>
@@ -21,7 +22,9 @@ DataControl::DataControl(const QString &caption, QWidget *parent)
         auto *button = new QToolButton(this);
         button->setObjectName(QString::fromLatin1(name));
         button->setText(QString::fromUtf8(symbol));
-        button->setFocusPolicy(Qt::NoFocus);
+        // Reached with Tab and pressed with Space or Enter, like any button.
+        button->setFocusPolicy(Qt::StrongFocus);
+        button->installEventFilter(this);
         button->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Expanding);
         // Wide enough to hit without aiming; the caption gives up the room.
         button->setFixedWidth(platform::twipsToPixels(420));
@@ -30,12 +33,34 @@ DataControl::DataControl(const QString &caption, QWidget *parent)
     };
     addButton("MoveFirst", "|◀", &DataControl::MoveFirst);
     addButton("MovePrevious", "◀", &DataControl::MovePrevious);
+    m_caption->setWordWrap(true);
     m_caption->setObjectName(QStringLiteral("Caption"));
     m_caption->setAlignment(Qt::AlignCenter);
     m_caption->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     layout->addWidget(m_caption, 1);
     addButton("MoveNext", "▶", &DataControl::MoveNext);
     addButton("MoveLast", "▶|", &DataControl::MoveLast);
+    const QPair<const char *, const char *> names[] = {{"MoveFirst", "First member"},
+                                                       {"MovePrevious", "Previous member (Page Up)"},
+                                                       {"MoveNext", "Next member (Page Down)"},
+                                                       {"MoveLast", "Last member"}};
+    for (const auto &[name, text] : names) {
+        auto *button = findChild<QToolButton *>(QString::fromLatin1(name));
+        button->setToolTip(QString::fromLatin1(text));
+        button->setAccessibleName(QString::fromLatin1(text));
+    }
+}
+
+bool DataControl::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent *>(event)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            static_cast<QToolButton *>(watched)->click();
+            return true;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 void DataControl::setDatabasePath(const QString &databasePath)
@@ -131,7 +156,20 @@ bool DataControl::WriteBack()
     const bool written = m_cursor.WriteBack(editedMember());
     if (reportIfFailed(m_cursor))
         return false;
+    if (!written && m_cursor.lastOutcome() == WriteOutcome::ChangedMeanwhile) {
+        if (const std::optional<Member> stored = m_cursor.StoredMember())
+            showUneditedAs(*stored);
+    }
     return written;
+}
+
+void DataControl::showUneditedAs(const Member &stored)
+{
+    for (const Binding &binding : m_bindings) {
+        if (binding.box->text() == FieldText(m_shown, binding.field))
+            showStored(binding.box, FieldText(stored, binding.field));
+    }
+    m_shown = stored;
 }
 
 bool DataControl::Refresh(bool askFirst)
@@ -158,14 +196,18 @@ void DataControl::Redisplay()
 void DataControl::show(const Member &member)
 {
     m_shown = member;
-    for (const Binding &binding : m_bindings) {
-        // A box's validator governs typing only: stored values are shown
-        // exactly as stored.
-        const QValidator *validator = binding.box->validator();
-        binding.box->setValidator(nullptr);
-        binding.box->setText(FieldText(member, binding.field));
-        binding.box->setValidator(validator);
-    }
+    for (const Binding &binding : m_bindings)
+        showStored(binding.box, FieldText(member, binding.field));
+}
+
+void DataControl::showStored(QLineEdit *box, const QString &value)
+{
+    // A box's validator governs typing only: stored values are shown
+    // exactly as stored.
+    const QValidator *validator = box->validator();
+    box->setValidator(nullptr);
+    box->setText(value);
+    box->setValidator(validator);
 }
 
 bool DataControl::isEdited() const

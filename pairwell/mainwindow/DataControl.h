@@ -40,6 +40,10 @@ public:
     FindResult FindNext(const QString &lastName);
     bool DeleteCurrent();
     // Writes the bound boxes' texts, as they are, into the current row.
+    // When another program changed the row since it was shown, nothing is
+    // written: the boxes the user left alone then show the stored values,
+    // the edited ones keep the edits, so that writing again stores the
+    // user's edits and keeps the other program's changes.
     bool WriteBack();
     // Re-reads the table and shows its first row; `askFirst` runs the leave
     // check. False when the user chose to stay.
@@ -54,12 +58,18 @@ public:
     Member editedMember() const;
     const MemberCursor &cursor() const { return m_cursor; }
 
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
 private:
     // Moves to where `probe` went, asking first when edits would be
     // replaced, wherever the view lands.
     bool moveTo(const MemberCursor &probe);
     bool tryMove(const std::function<bool(MemberCursor &)> &move);
     void show(const Member &member);
+    static void showStored(QLineEdit *box, const QString &value);
+    // Shows `stored` in the boxes that still show the values read before.
+    void showUneditedAs(const Member &stored);
     bool reportIfFailed(const MemberCursor &cursor);
 
     struct Binding {

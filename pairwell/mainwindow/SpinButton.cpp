@@ -1,5 +1,6 @@
 #include "pairwell/mainwindow/SpinButton.h"
 
+#include <QKeyEvent>
 #include <QToolButton>
 
 SpinButton::SpinButton(QWidget *parent)
@@ -24,4 +25,28 @@ void SpinButton::resizeEvent(QResizeEvent *)
     const int half = height() / 2;
     m_up->setGeometry(0, 0, width(), half);
     m_down->setGeometry(0, half, width(), height() - half);
+}
+
+void SpinButton::stepWithArrowKeys(QWidget *box)
+{
+    box->installEventFilter(this);
+}
+
+bool SpinButton::eventFilter(QObject *, QEvent *event)
+{
+    if (event->type() != QEvent::KeyPress)
+        return false;
+    const auto *key = static_cast<QKeyEvent *>(event);
+    if (key->modifiers() & ~Qt::KeypadModifier)
+        return false;
+    switch (key->key()) {
+    case Qt::Key_Up:
+        emit SpinUp();
+        return true;
+    case Qt::Key_Down:
+        emit SpinDown();
+        return true;
+    default:
+        return false;
+    }
 }

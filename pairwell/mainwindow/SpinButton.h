@@ -11,12 +11,17 @@ class SpinButton : public QWidget {
 public:
     explicit SpinButton(QWidget *parent = nullptr);
 
+    // Up and Down in `box` step it as the arrows do: the arrows themselves
+    // take no focus, the box they belong to does.
+    void stepWithArrowKeys(QWidget *box);
+
 signals:
     void SpinUp();
     void SpinDown();
 
 protected:
     void resizeEvent(QResizeEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     QToolButton *m_up;

@@ -2,6 +2,7 @@
 
 #include "pairwell/mainwindow/DataControl.h"
 #include "pairwell/mainwindow/DatabaseMessage.h"
+#include "pairwell/mainwindow/OptionGroupFocus.h"
 #include "pairwell/mainwindow/PairwellControls.h"
 #include "pairwell/mainwindow/QuoteFilter.h"
 #include "pairwell/mainwindow/SpinButton.h"
@@ -24,6 +25,7 @@
 #include "platform/printing/PrintRuns.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QDir>
@@ -33,8 +35,10 @@
 #include <QListWidget>
 #include <QMenuBar>
 #include <QPlainTextEdit>
+#include <QProgressDialog>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QShortcut>
 #include <QTabWidget>
 #include <QVBoxLayout>
 #include <limits>
@@ -47,10 +51,27 @@ using platform::MessageIcon;
 
 const QString Title = QStringLiteral("Pairwell");
 const QString EditTitle = QStringLiteral("Changes not saved");
+// The resolution of the progress bar while the database is prepared.
+constexpr int ProgressSteps = 1000;
 
 QString text1Name(int index)
 {
     return QStringLiteral("Text1(%1)").arg(index);
+}
+
+// The smallest size a caption is made to shrink to.
+constexpr double SmallestCaptionPoints = 6;
+
+// A button's caption is shown whole: when it is wider than the button,
+// the button's font is made smaller until it fits.
+void FitCaption(QPushButton *button)
+{
+    button->setFont(QFont()); // the window's own font first
+    QFont font = button->font();
+    while (button->sizeHint().width() > button->width() && font.pointSizeF() > SmallestCaptionPoints) {
+        font.setPointSizeF(font.pointSizeF() - 0.5);
+        button->setFont(font);
+    }
 }
 
 } // namespace
@@ -135,10 +156,26 @@ void frmPatientInfo::buildControls()
     m_data1->setLeaveCheck([this] { return ConfirmLeaveEditedMember(); });
 
     // Clicking into a member box of the tab "Match" goes on to "Find
-    // Matches": the boxes show the member picked, they take no typing.
-    for (QLineEdit *box : {matchFirst, matchLast, matchPhone})
+    // Matches": the boxes show the member picked, they take no typing, and
+    // Tab passes them by for the controls that pick and match the member.
+    for (QLineEdit *box : {matchFirst, matchLast, matchPhone}) {
         box->installEventFilter(this);
+        box->setFocusPolicy(Qt::ClickFocus);
+    }
     control<QRadioButton>(QStringLiteral("optMatchUp(0)"))->setChecked(true);
+    QList<QRadioButton *> answers;
+    QList<QRadioButton *> outputs;
+    for (int i = 0; i <= 4; ++i)
+        answers.append(optAnswer(i));
+    for (int i = 0; i <= 2; ++i)
+        outputs.append(control<QRadioButton>(QStringLiteral("optMatchUp(%1)").arg(i)));
+    m_answerFocus = new OptionGroupFocus(answers, this);
+    new OptionGroupFocus(outputs, this);
+    for (int heading = 23; heading <= 26; ++heading) {
+        auto *label = control<QLabel>(QStringLiteral("Label1(%1)").arg(heading));
+        label->setWordWrap(true);
+        label->setAlignment(Qt::AlignLeft | Qt::AlignBottom);
+    }
     for (int i = 0; i < 4; ++i) {
         auto *list = control<QListWidget>(QStringLiteral("lstMatches(%1)").arg(i));
         list->setFocusPolicy(Qt::NoFocus);
@@ -180,11 +217,24 @@ void frmPatientInfo::connectControls()
     for (const AgeSpinner &spinner : ageSpinners) {
         auto *spin = control<SpinButton>(QString::fromLatin1(spinner.name));
         QLineEdit *box = memberBox(spinner.tab, spinner.field);
+        spin->stepWithArrowKeys(box);
         connect(spin, &SpinButton::SpinUp, box, [box] { box->setText(SpinUpText(box->text())); });
         connect(spin, &SpinButton::SpinDown, box, [box] { box->setText(SpinDownText(box->text())); });
     }
+    // Page Down and Page Up step through the members on the two tabs that
+    // show one, as the view's arrows do.
+    const QPair<const char *, DataControl *> browsingTabs[] = {{"SSTab1(0)", m_data2}, {"SSTab1(2)", m_data1}};
+    for (const auto &[page, view] : browsingTabs) {
+        auto *next = new QShortcut(QKeySequence(Qt::Key_PageDown), control(QString::fromLatin1(page)));
+        auto *previous = new QShortcut(QKeySequence(Qt::Key_PageUp), control(QString::fromLatin1(page)));
+        for (QShortcut *shortcut : {next, previous})
+            shortcut->setContext(Qt::WidgetWithChildrenShortcut);
+        connect(next, &QShortcut::activated, view, &DataControl::MoveNext);
+        connect(previous, &QShortcut::activated, view, &DataControl::MovePrevious);
+    }
     auto *copies = control<QLineEdit>(QStringLiteral("Text3"));
     auto *copiesSpin = control<SpinButton>(QStringLiteral("SpinButton1"));
+    copiesSpin->stepWithArrowKeys(copies);
     connect(copiesSpin, &SpinButton::SpinUp, copies, [copies] { copies->setText(SpinUpText(copies->text())); });
     connect(copiesSpin, &SpinButton::SpinDown, copies, [copies] { copies->setText(SpinDownText(copies->text())); });
 }
@@ -209,13 +259,44 @@ void frmPatientInfo::Start()
     m_store = MemberStore(path);
     m_data1->setDatabasePath(path);
     m_data2->setDatabasePath(path);
-    DatabaseProblem problem;
-    if (!EnsureSchema(path, &problem)) {
-        ReportDatabaseProblem(problem);
-        return;
-    }
+    if (!PrepareDatabase(path))
+        return; // every operation tries the set-up again
     m_data1->Refresh(false);
     m_data2->Refresh(false);
+}
+
+bool frmPatientInfo::PrepareDatabase(const QString &path)
+{
+    // A table that another program made, or an earlier Pairwell left, is
+    // set up once, row by row: on a large table that takes a while, which
+    // a progress window shows. A table already set up needs no window.
+    std::unique_ptr<QProgressDialog> progress;
+    auto report = [&](qint64 done, qint64 total) {
+        if (!progress) {
+            platform::mousePointer().setHourglass();
+            progress = std::make_unique<QProgressDialog>(this);
+            progress->setObjectName(QStringLiteral("frmPreparing"));
+            progress->setWindowTitle(Title);
+            progress->setLabelText(QStringLiteral("Preparing the member database for Pairwell. This is done once for "
+                                                  "a table written by another program. Please wait..."));
+            progress->setCancelButton(nullptr);
+            progress->setWindowModality(Qt::ApplicationModal);
+            progress->setMinimumDuration(0);
+            progress->setAutoClose(false);
+            progress->setAutoReset(false);
+            progress->setRange(0, ProgressSteps);
+        }
+        progress->setValue(static_cast<int>(done * ProgressSteps / qMax<qint64>(1, total)));
+    };
+    DatabaseProblem problem;
+    const bool ready = EnsureSchema(path, &problem, report);
+    if (progress) {
+        progress.reset();
+        platform::mousePointer().setDefault();
+    }
+    if (!ready)
+        ReportDatabaseProblem(problem);
+    return ready;
 }
 
 QLineEdit *frmPatientInfo::Text1(int index) const
@@ -259,24 +340,33 @@ void frmPatientInfo::storeSelectedAnswer(int question)
     }
 }
 
-void frmPatientInfo::arrangeOptions(int question, bool movedForward)
+void frmPatientInfo::arrangeOptions(int question)
 {
-    if (IsTrueFalseQuestion(question)) {
-        for (int i = 2; i <= 4; ++i)
-            optAnswer(i)->setVisible(false);
-        optAnswer(0)->setText(QStringLiteral("True"));
-        optAnswer(1)->setText(QStringLiteral("False"));
-        if (!optAnswer(1)->isChecked())
-            optAnswer(0)->setChecked(true);
-        return;
+    const bool trueFalse = IsTrueFalseQuestion(question);
+    optAnswer(0)->setText(trueFalse ? QStringLiteral("True") : QStringLiteral("Answer 1"));
+    optAnswer(1)->setText(trueFalse ? QStringLiteral("False") : QStringLiteral("Answer 2"));
+    const int shown = trueFalse ? 2 : OptionCount(question);
+    const bool focusInGroup = m_questionFrame->isAncestorOf(QApplication::focusWidget());
+    for (int i = 2; i <= 4; ++i)
+        optAnswer(i)->setVisible(i < shown);
+    // An answer the question does not offer is no answer to it: it is not
+    // stored in its place, and no other answer is chosen for the user.
+    for (int i = shown; i <= 4; ++i) {
+        if (optAnswer(i)->isChecked())
+            clearAnswerSelection();
     }
-    optAnswer(0)->setText(QStringLiteral("Answer 1"));
-    optAnswer(1)->setText(QStringLiteral("Answer 2"));
-    optAnswer(2)->setVisible(true);
-    optAnswer(3)->setVisible(true);
-    optAnswer(4)->setVisible(OptionCount(question) > 4);
-    if (OptionCount(question) == 4 && movedForward)
-        optAnswer(0)->setChecked(true);
+    if (focusInGroup && !m_questionFrame->isAncestorOf(QApplication::focusWidget()))
+        m_answerFocus->tabStop()->setFocus(Qt::OtherFocusReason);
+}
+
+void frmPatientInfo::clearAnswerSelection()
+{
+    for (int i = 0; i <= 4; ++i) {
+        // Options that exclude each other cannot all be off while they do.
+        optAnswer(i)->setAutoExclusive(false);
+        optAnswer(i)->setChecked(false);
+        optAnswer(i)->setAutoExclusive(true);
+    }
 }
 
 void frmPatientInfo::setQuestion(int question)
@@ -290,7 +380,7 @@ void frmPatientInfo::cmdNextQuestion_Click()
     storeSelectedAnswer(current);
     const int next = current + 1;
     setQuestion(next);
-    arrangeOptions(next, true);
+    arrangeOptions(next);
     if (next == QuestionCount)
         control<QPushButton>(QStringLiteral("cmdNextQuestion"))->setEnabled(false);
     QPushButton *previous = control<QPushButton>(QStringLiteral("cmdPreviousQuestion"));
@@ -304,7 +394,7 @@ void frmPatientInfo::cmdPreviousQuestion_Click()
     storeSelectedAnswer(current);
     const int previous = current - 1;
     setQuestion(previous);
-    arrangeOptions(previous, false);
+    arrangeOptions(previous);
     if (previous == 1)
         control<QPushButton>(QStringLiteral("cmdPreviousQuestion"))->setEnabled(false);
     if (previous < QuestionCount)
@@ -413,8 +503,9 @@ bool frmPatientInfo::SaveChanges()
             break;
         case WriteOutcome::ChangedMeanwhile:
             platform::showMessage(QStringLiteral("Another program changed this member after it was shown here. Your "
-                                                 "changes have not been saved and are still on screen. Press Save "
-                                                 "Now again to save them over the other program's changes."),
+                                                 "changes have not been saved and are still on screen; the other "
+                                                 "boxes now show the member as stored. Press Save Now again to save "
+                                                 "your changes."),
                                   EditTitle, MessageIcon::Exclamation);
             break;
         default:
@@ -445,7 +536,7 @@ bool frmPatientInfo::ConfirmLeaveEditedMember()
     QString tab;
     for (int page = 0; page < m_tabs->count(); ++page) {
         if (m_tabs->widget(page)->isAncestorOf(m_data1))
-            tab = m_tabs->tabText(page);
+            tab = QString(m_tabs->tabText(page)).remove(QLatin1Char('&')); // the caption without its key
     }
     const QString question =
         QStringLiteral("The changes to %1 on the tab \"%2\" have not been saved.\n\nSave them?").arg(member, tab);
@@ -580,7 +671,6 @@ bool frmPatientInfo::eventFilter(QObject *watched, QEvent *event)
 
 void frmPatientInfo::cmdMatch_Click()
 {
-    auto *button = control<QPushButton>(QStringLiteral("cmdMatch"));
     // Only "exactly one" matters here, so counting stops at two.
     const int members = m_store.CountMembers(2);
     if (m_store.failed()) {
@@ -602,12 +692,12 @@ void frmPatientInfo::cmdMatch_Click()
         return;
     }
     const QString executeCaption = QStringLiteral("Execute Match");
-    button->setText(QStringLiteral("Finding Matches...Please Wait"));
-    button->repaint(); // the search runs before the next paint would
+    setMatchCaption(QStringLiteral("Finding Matches...Please Wait"));
+    control(QStringLiteral("cmdMatch"))->repaint(); // the search runs before the next paint would
 
     const std::optional<MatchProfile> member = m_store.FindMember(firstName, lastName, phone);
     if (!member) {
-        button->setText(executeCaption);
+        setMatchCaption(executeCaption);
         if (m_store.failed()) {
             ReportDatabaseProblem(m_store.lastProblem());
             return;
@@ -630,7 +720,7 @@ void frmPatientInfo::cmdMatch_Click()
 
     if (!ranking) {
         platform::mousePointer().setDefault();
-        button->setText(executeCaption);
+        setMatchCaption(executeCaption);
         ReportDatabaseProblem(m_store.lastProblem());
         return;
     }
@@ -641,14 +731,9 @@ void frmPatientInfo::cmdMatch_Click()
         const bool written = output == MatchOutput::Screen || WriteMatches(*ranking, &path);
         clearMatchLists();
         platform::mousePointer().setDefault();
-        button->setText(executeCaption);
+        setMatchCaption(executeCaption);
         if (written)
-            platform::showMessage(QStringLiteral("No matches for ") + ranking->FirstName + QLatin1Char(' ')
-                                      + ranking->LastName
-                                      + QStringLiteral(": no member of the other sex fits both age ranges (the "
-                                                       "member's range for the partner's age, and the partner's "
-                                                       "range for the member's age)."),
-                                  Title, MessageIcon::Information);
+            platform::showMessage(NoCandidateMessage(*member, *ranking), Title, MessageIcon::Information);
         return;
     }
     switch (output) {
@@ -671,7 +756,46 @@ void frmPatientInfo::cmdMatch_Click()
         platform::mousePointer().setDefault();
         break;
     }
-    button->setText(executeCaption);
+    setMatchCaption(executeCaption);
+}
+
+QString frmPatientInfo::NoCandidateMessage(const MatchProfile &member, const MatchRanking &ranking)
+{
+    const QString noMatches = QStringLiteral("No matches for ") + ranking.FirstName + QLatin1Char(' ')
+                              + ranking.LastName + QLatin1Char(':');
+    const QList<MemberField> missing = MissingAgeValues(member.Age, member.AgeMin, member.AgeMax);
+    if (missing.isEmpty())
+        return noMatches
+               + QStringLiteral(" no member of the other sex fits both age ranges (the member's range for "
+                                "the partner's age, and the partner's range for the member's age).");
+    QStringList names;
+    for (MemberField field : missing) {
+        switch (field) {
+        case MemberField::Age:
+            names.append(QStringLiteral("age"));
+            break;
+        case MemberField::AgeMin:
+            names.append(QStringLiteral("minimum age of each match"));
+            break;
+        default:
+            names.append(QStringLiteral("maximum age of each match"));
+            break;
+        }
+    }
+    const QString last = names.takeLast();
+    const QString list = names.isEmpty() ? last : names.join(QStringLiteral(", ")) + QStringLiteral(" and ") + last;
+    const bool one = missing.size() == 1;
+    return noMatches + QStringLiteral(" the member's ") + list + (one ? QStringLiteral(" is") : QStringLiteral(" are"))
+           + QStringLiteral(" missing, so no member can be matched. Enter ")
+           + (one ? QStringLiteral("it") : QStringLiteral("them"))
+           + QStringLiteral(" on the tab \"Delete, Update, Search\", press Save Now and search again.");
+}
+
+void frmPatientInfo::setMatchCaption(const QString &caption)
+{
+    auto *button = control<QPushButton>(QStringLiteral("cmdMatch"));
+    button->setText(caption);
+    FitCaption(button);
 }
 
 void frmPatientInfo::clearMatchLists()

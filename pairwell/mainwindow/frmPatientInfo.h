@@ -10,6 +10,7 @@
 #include <memory>
 
 class DataControl;
+class OptionGroupFocus;
 class QLineEdit;
 class QRadioButton;
 class QGroupBox;
@@ -78,6 +79,9 @@ private:
     // The window keeps the size of its contents: the panel is laid out for
     // one size and does not grow with the window.
     void fitWindowToContents();
+    // Sets up the member table, with a progress window when that is long
+    // work; reports a failure. False when the database cannot be used.
+    bool PrepareDatabase(const QString &path);
     void buildMenus();
     void buildControls();
     void connectControls();
@@ -88,7 +92,9 @@ private:
     }
 
     void storeSelectedAnswer(int question);
-    void arrangeOptions(int question, bool movedForward);
+    // Shows the options question `question` offers, captioned for its kind.
+    void arrangeOptions(int question);
+    void clearAnswerSelection();
     void setQuestion(int question);
     QLineEdit *memberBox(MemberTab tab, MemberField field) const;
     // The member as the boxes of `tab` hold it, as typed.
@@ -110,6 +116,10 @@ private:
     bool WriteMatches(const MatchRanking &ranking, QString *path);
     void PrintMatches(const MatchRanking &ranking);
     void clearMatchLists();
+    // The caption of "Find Matches", shown whole.
+    void setMatchCaption(const QString &caption);
+    // What a search that found no candidate tells the user: why.
+    static QString NoCandidateMessage(const MatchProfile &member, const MatchRanking &ranking);
 
     MemberStore m_store;
     MatchEngine m_matchEngine{m_store};
@@ -119,6 +129,7 @@ private:
     QLabel *m_practiceBanner = nullptr;
     DataControl *m_data1 = nullptr;
     DataControl *m_data2 = nullptr;
+    OptionGroupFocus *m_answerFocus = nullptr;
     QStringList m_enteredAnswers;
     QString m_matchSearchName;
 };

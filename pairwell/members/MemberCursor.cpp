@@ -80,7 +80,7 @@ bool MemberCursor::seek(const QString &statement, const QVariantList &values, bo
 {
     m_problem = {};
     MemberConnection connection(m_path);
-    if (!connection.isOpen())
+    if (!connection.isOpen() || !connection.prepareSchema())
         return recordFailure(connection);
     std::optional<QPair<qint64, QVariant>> found;
     auto lookUp = [&] {
@@ -181,7 +181,7 @@ bool MemberCursor::writeChecked(const std::function<bool(MemberConnection &, con
         return false;
     }
     MemberConnection connection(m_path);
-    if (!connection.isOpen() || !connection.begin())
+    if (!connection.isOpen() || !connection.prepareSchema() || !connection.begin())
         return recordFailure(connection);
     QVariantList stored;
     m_outcome = checkRow(connection, &stored);
@@ -248,6 +248,25 @@ bool MemberCursor::WriteBack(const Member &member)
     });
 }
 
+namespace {
+
+Member memberFromStored(const QVariantList &stored)
+{
+    QStringList values;
+    for (const QVariant &value : stored)
+        values.append(AsText(value));
+    return MemberFromValueList(values);
+}
+
+} // namespace
+
+std::optional<Member> MemberCursor::StoredMember() const
+{
+    if (!m_read)
+        return std::nullopt;
+    return memberFromStored(*m_read);
+}
+
 std::optional<Member> MemberCursor::Current()
 {
     m_problem = {};
@@ -255,7 +274,7 @@ std::optional<Member> MemberCursor::Current()
         return std::nullopt;
     MemberConnection connection(m_path);
     std::optional<StoredRow> row;
-    if (!connection.isOpen() || !readRow(connection, m_rowId, &row)) {
+    if (!connection.isOpen() || !connection.prepareSchema() || !readRow(connection, m_rowId, &row)) {
         recordFailure(connection);
         return std::nullopt;
     }
@@ -267,8 +286,5 @@ std::optional<Member> MemberCursor::Current()
     // another row took this one's place since the cursor moved here.
     m_rowTag = row->tag;
     m_read = row->values;
-    QStringList values;
-    for (const QVariant &value : row->values)
-        values.append(AsText(value));
-    return MemberFromValueList(values);
+    return memberFromStored(row->values);
 }

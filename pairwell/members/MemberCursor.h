@@ -42,9 +42,13 @@ public:
     // equal to those read are left as stored, in whatever form.
     bool WriteBack(const Member &member);
     // What became of the last DeleteCurrent or WriteBack. After
-    // ChangedMeanwhile the cursor holds the row as it is now stored, so
-    // doing the same again writes over the other program's change.
+    // ChangedMeanwhile the cursor holds the row as it is now stored
+    // (StoredMember), so doing the same again writes over the other
+    // program's change.
     WriteOutcome lastOutcome() const { return m_outcome; }
+    // The current row's values as last read from the table (by Current, a
+    // write, or the check of a write that found them changed).
+    std::optional<Member> StoredMember() const;
     // Re-reads the table and moves to its first row.
     bool Refresh() { return MoveFirst(); }
 

@@ -4,6 +4,8 @@
 #include "platform/ProgramFolder.h"
 
 #include <QAtomicInteger>
+#include <QHash>
+#include <QMutex>
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QVariant>
@@ -243,8 +245,12 @@ constexpr int RenewBatch = 5000;
 QStringList matchValueExpressions(const QString &row)
 {
     QStringList expressions;
+    // A missing number (NULL, or a text of spaces only) stays NULL, so it
+    // satisfies no bound of a candidate search: a member without an age
+    // or an age limit is nobody's candidate.
     for (const QString &column : MemberSchema::NumberColumns())
-        expressions.append(QStringLiteral("coalesce(CAST(%1%2 AS REAL), 0)").arg(row, column));
+        expressions.append(
+            QStringLiteral("CASE WHEN trim(%1) = '' THEN NULL ELSE CAST(%1 AS REAL) END").arg(row + column));
     QStringList codes;
     for (const QString &column : MemberSchema::AnswerColumns()) {
         codes.append(QStringLiteral("CASE WHEN %1 IS NULL OR %1 = '' THEN '%2' "
@@ -377,13 +383,25 @@ bool CreateTable(MemberConnection &connection)
            && createStaleKeysTable(connection);
 }
 
-bool CreateIndexes(MemberConnection &connection)
+namespace {
+
+// Each index in turn; `built` after each.
+bool createIndexes(MemberConnection &connection, const std::function<void()> &built)
 {
     for (const auto &[name, statement] : indexes()) {
         if (!connection.exec(statement))
             return false;
+        if (built)
+            built();
     }
     return true;
+}
+
+} // namespace
+
+bool CreateIndexes(MemberConnection &connection)
+{
+    return createIndexes(connection, {});
 }
 
 namespace {
@@ -413,7 +431,7 @@ namespace {
 // its number, whether it exists, the keyed texts, then their keys as
 // stored. Only keys that differ are written, so a table whose keys are
 // mostly right costs a read, not a rewrite.
-bool renewKeys(MemberConnection &connection, const QString &batch)
+bool renewKeys(MemberConnection &connection, const QString &batch, const std::function<void(int rows)> &advanced = {})
 {
     QStringList assignments;
     for (const QString &column : MemberSchema::KeyedColumns())
@@ -472,6 +490,8 @@ bool renewKeys(MemberConnection &connection, const QString &batch)
             if (!connection.exec(update))
                 return false;
         }
+        if (advanced)
+            advanced(read);
         if (read < RenewBatch)
             break;
     }
@@ -492,10 +512,12 @@ QString keyedColumns(const QString &table)
 }
 
 // Every row's keys, for a table whose changes went unmarked.
-bool renewAllKeys(MemberConnection &connection)
+bool renewAllKeys(MemberConnection &connection, const std::function<void(int rows)> &advanced)
 {
-    return renewKeys(connection, QStringLiteral("SELECT p.rowid, 1, ") + keyedColumns(QStringLiteral("p"))
-                                     + QStringLiteral(" FROM People p WHERE p.rowid > ? ORDER BY p.rowid LIMIT %1"));
+    return renewKeys(connection,
+                     QStringLiteral("SELECT p.rowid, 1, ") + keyedColumns(QStringLiteral("p"))
+                         + QStringLiteral(" FROM People p WHERE p.rowid > ? ORDER BY p.rowid LIMIT %1"),
+                     advanced);
 }
 
 } // namespace
@@ -619,38 +641,166 @@ bool manyKeysMissing(MemberConnection &connection, bool *many)
     return true;
 }
 
+// Counts the steps of a long set-up for its progress: rows worked on, a
+// pass over the table counting as many steps as it has rows.
+class SetUpProgress {
+public:
+    SetUpProgress(const SchemaProgress &report, qint64 rows, int passes)
+        : m_report(report)
+        , m_total(qMax<qint64>(1, rows * passes))
+    {
+        if (m_report)
+            m_report(0, m_total);
+    }
+    void advance(qint64 steps)
+    {
+        m_done = qMin(m_total, m_done + steps);
+        if (m_report)
+            m_report(m_done, m_total);
+    }
+    void finish() { advance(m_total); }
+
+private:
+    const SchemaProgress &m_report;
+    qint64 m_total;
+    qint64 m_done = 0;
+};
+
+bool countRows(MemberConnection &connection, qint64 *rows)
+{
+    QSqlQuery query(connection.database());
+    if (!connection.prepare(query, QStringLiteral("SELECT count(*) FROM People")) || !connection.exec(query)
+        || !query.next())
+        return false;
+    *rows = query.value(0).toLongLong();
+    return true;
+}
+
+// Rows updated by one statement of a pass over the table: few enough that
+// the progress moves often, enough that the statements cost little.
+constexpr int UpdateBatch = 20000;
+
+// Gives every row without one a tag and, with `matchValues`, works out its
+// match columns, UpdateBatch rows at a time in stored order.
+bool renewTagsAndMatchValues(MemberConnection &connection, bool matchValues, SetUpProgress &progress)
+{
+    QSqlQuery bound(connection.database());
+    QSqlQuery update(connection.database());
+    bound.setForwardOnly(true);
+    QString assignments = QStringLiteral("RowTag = coalesce(RowTag, random())");
+    if (matchValues)
+        assignments += QStringLiteral(", ") + matchValueAssignments();
+    if (!connection.prepare(bound, QStringLiteral("SELECT max(rowid), count(*) FROM (SELECT rowid FROM People "
+                                                  "WHERE rowid > ? ORDER BY rowid LIMIT %1)")
+                                       .arg(UpdateBatch))
+        || !connection.prepare(update, QStringLiteral("UPDATE People SET ") + assignments
+                                           + QStringLiteral(" WHERE rowid > ? AND rowid <= ?")))
+        return false;
+    qint64 after = std::numeric_limits<qint64>::min();
+    for (;;) {
+        bound.addBindValue(after);
+        if (!connection.exec(bound) || !bound.next())
+            return false;
+        const qint64 rows = bound.value(1).toLongLong();
+        const qint64 last = bound.value(0).toLongLong();
+        bound.finish();
+        if (rows == 0)
+            return true;
+        update.addBindValue(after);
+        update.addBindValue(last);
+        if (!connection.exec(update))
+            return false;
+        progress.advance(rows);
+        after = last;
+    }
+}
+
 // The triggers for a table that lacked them (or had older ones): rows may
 // have been inserted or changed unseen, so every row's keys and match
 // columns are renewed and every row without a tag gets one. The triggers
 // come last, so that renewing keys marks nothing.
-bool installTriggers(MemberConnection &connection, bool matchValues)
+bool installTriggers(MemberConnection &connection, bool matchValues, const SchemaProgress &report)
 {
     // Room for the key indexes in memory: renewing keys all over a large
     // table then rewrites index pages in memory, not on disk each time.
     connection.exec(QStringLiteral("PRAGMA cache_size = -524288"));
     if (!connection.begin())
         return false;
+    qint64 rows = 0;
+    if (!countRows(connection, &rows)) {
+        connection.rollback();
+        return false;
+    }
+    // A pass for tags and match columns, one for the keys, one per index.
+    SetUpProgress progress(report, rows, 2 + static_cast<int>(indexes().size()));
     bool rebuildIndexes = false;
     const bool done = dropAll(connection, QStringLiteral("TRIGGER"), triggers())
                       && manyKeysMissing(connection, &rebuildIndexes)
                       && (!rebuildIndexes || dropAll(connection, QStringLiteral("INDEX"), indexes()))
-                      && connection.exec(QStringLiteral("UPDATE People SET RowTag = random() WHERE RowTag IS NULL"))
                       // The match index is built afresh after the columns
                       // are; an index of an earlier version goes.
                       && connection.exec(QStringLiteral("DROP INDEX IF EXISTS People_Match"))
                       && connection.exec(QStringLiteral("DROP INDEX IF EXISTS People_Candidate"))
-                      && (!matchValues
-                          || connection.exec(QStringLiteral("UPDATE People SET ") + matchValueAssignments()))
-                      && renewAllKeys(connection) && CreateIndexes(connection)
+                      && renewTagsAndMatchValues(connection, matchValues, progress)
+                      && renewAllKeys(connection, [&](int batch) { progress.advance(batch); })
+                      && createIndexes(connection, [&] { progress.advance(rows); })
                       && createTriggers(connection, matchValues) && connection.commit();
     if (!done)
         connection.rollback();
+    else
+        progress.finish();
     return done;
 }
 
 } // namespace
 
-bool EnsureSchema(const QString &databasePath, DatabaseProblem *problem)
+namespace {
+
+// The structure version (PRAGMA schema_version) each database had when
+// this program last set it up, by path.
+QMutex g_preparedMutex;
+QHash<QString, qint64> g_preparedVersions;
+
+bool schemaVersion(MemberConnection &connection, qint64 *version)
+{
+    QSqlQuery query(connection.database());
+    if (!connection.prepare(query, QStringLiteral("PRAGMA schema_version")) || !connection.exec(query) || !query.next())
+        return false;
+    *version = query.value(0).toLongLong();
+    return true;
+}
+
+void recordPrepared(MemberConnection &connection)
+{
+    qint64 version = 0;
+    if (!schemaVersion(connection, &version))
+        return;
+    QMutexLocker lock(&g_preparedMutex);
+    g_preparedVersions.insert(connection.path(), version);
+}
+
+} // namespace
+
+bool MemberConnection::prepareSchema()
+{
+    qint64 version = 0;
+    if (!schemaVersion(*this, &version))
+        return false;
+    {
+        QMutexLocker lock(&g_preparedMutex);
+        const auto prepared = g_preparedVersions.constFind(m_path);
+        if (prepared != g_preparedVersions.constEnd() && *prepared == version)
+            return true;
+    }
+    DatabaseProblem problem;
+    if (EnsureSchema(m_path, &problem))
+        return true;
+    if (m_problem.isEmpty())
+        m_problem = problem.description;
+    return false;
+}
+
+bool EnsureSchema(const QString &databasePath, DatabaseProblem *problem, const SchemaProgress &progress)
 {
     MemberConnection connection(databasePath);
     auto failed = [&] {
@@ -668,6 +818,7 @@ bool EnsureSchema(const QString &databasePath, DatabaseProblem *problem)
         if (!connection.begin() || !CreateTable(connection) || !CreateIndexes(connection) || !CreateTriggers(connection)
             || !connection.commit())
             return failed();
+        recordPrepared(connection);
         return true;
     }
     QStringList columns;
@@ -694,7 +845,7 @@ bool EnsureSchema(const QString &databasePath, DatabaseProblem *problem)
         matchSources = matchSources && columns.contains(column.toLower());
     if (!triggersCurrent(connection, matchSources, &current))
         return failed();
-    if (!current && !installTriggers(connection, matchSources)) // builds missing indexes too
+    if (!current && !installTriggers(connection, matchSources, progress)) // builds missing indexes too
         return failed();
     bool indexed = false;
     if (!indexesExist(connection, &indexed))
@@ -704,5 +855,6 @@ bool EnsureSchema(const QString &databasePath, DatabaseProblem *problem)
     // Rows other programs wrote while Pairwell was not running.
     if (!LookUpByKeys(connection, [] { return true; }))
         return failed();
+    recordPrepared(connection);
     return true;
 }

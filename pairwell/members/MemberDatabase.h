@@ -44,8 +44,8 @@ const QStringList &KeyedColumns();        // FirstName, LastName, HomePhone, Sex
 QString KeyColumn(const QString &column); // "LastName" -> "LastNameKey"
 
 // The columns matching reads: AgeValue, AgeMinValue, AgeMaxValue (the
-// numeric values of Age, AgeMin, AgeMax as doubles, 0 for an empty or
-// non-numeric text) and AnswerCodes (AnswerCodeCount below).
+// numeric values of Age, AgeMin, AgeMax as doubles, 0 for a non-numeric
+// text, NULL for a missing one) and AnswerCodes (AnswerCodeCount below).
 const QStringList &MatchColumns();
 // AnswerCodes holds one character per answer: '0' to '9' for an answer
 // whose text is that digit, '_' for an empty answer, and '?' for any other
@@ -98,6 +98,12 @@ public:
     void rollback();
     bool inTransaction() const { return m_inTransaction; }
 
+    // Sets up the table (EnsureSchema) unless that was done in this program
+    // since the database's structure last changed: a set-up that failed
+    // (the file locked by another program at start, say) is tried again by
+    // the next operation. False with the problem recorded.
+    bool prepareSchema();
+
     // Records a failure reported by `error`.
     void fail(const QSqlError &error);
     bool failed() const { return !m_problem.isEmpty(); }
@@ -116,12 +122,17 @@ private:
 // (PAIRWELL_HOME names another folder).
 QString DefaultDatabasePath();
 
+// How far a long set-up of the table has come: `done` of `total` steps
+// (rows worked on, each pass over the table counted). Called first with
+// done = 0 when a long set-up begins, and last with done = total.
+using SchemaProgress = std::function<void(qint64 done, qint64 total)>;
+
 // Creates the file and the table People with its indexes and triggers when
 // any is missing. A table that lacked the triggers (made by another tool or
 // an earlier Pairwell) gets them, and every row's keys and tag are renewed,
-// since names may have changed unseen. False with `problem` set when the
-// file cannot be used.
-bool EnsureSchema(const QString &databasePath, DatabaseProblem *problem);
+// since names may have changed unseen; `progress`, when given, hears how
+// that work goes. False with `problem` set when the file cannot be used.
+bool EnsureSchema(const QString &databasePath, DatabaseProblem *problem, const SchemaProgress &progress = {});
 
 // The table (with the table of marks), its indexes and its triggers, each
 // alone: filling a new table in bulk goes faster when the indexes are built

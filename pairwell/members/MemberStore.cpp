@@ -46,6 +46,18 @@ QString AsText(const QVariant &value)
 
 using namespace MemberBinding;
 
+QList<MemberField> MissingAgeValues(const QString &age, const QString &ageMin, const QString &ageMax)
+{
+    QList<MemberField> missing;
+    const QPair<MemberField, QString> values[] = {
+        {MemberField::Age, age}, {MemberField::AgeMin, ageMin}, {MemberField::AgeMax, ageMax}};
+    for (const auto &[field, text] : values) {
+        if (TrimSpaces(text).isEmpty())
+            missing.append(field);
+    }
+    return missing;
+}
+
 namespace {
 
 QStringList trimmedValues(const Member &member)
@@ -153,9 +165,12 @@ QStringList answersFrom(const QSqlQuery &query, int firstColumn)
 
 // The sex keys in the table other than `memberKey`, found by stepping
 // through the index from key to key (a handful of steps, not a pass over
-// the rows). Rows without a sex are nobody's candidates.
+// the rows). Rows without a sex are nobody's candidates. The sex is checked
+// trimmed when it is typed but stored as typed, so "F " and "f" are the
+// same sex as "F": keys are compared without the spaces at their ends.
 bool sexKeysBesides(MemberConnection &connection, const QString &memberKey, QStringList *keys)
 {
+    const QString memberSex = TrimSpaces(memberKey);
     QSqlQuery first(connection.database());
     QSqlQuery next(connection.database());
     first.setForwardOnly(true);
@@ -171,7 +186,7 @@ bool sexKeysBesides(MemberConnection &connection, const QString &memberKey, QStr
             return true;
         const QString key = query->value(0).toString();
         query->finish();
-        if (key != memberKey)
+        if (TrimSpaces(key) != memberSex)
             keys->append(key);
         next.addBindValue(key);
         query = &next;
@@ -284,7 +299,7 @@ MemberStore::MemberStore(QString databasePath)
 bool MemberStore::start(MemberConnection &connection)
 {
     m_problem = {};
-    if (connection.isOpen())
+    if (connection.isOpen() && connection.prepareSchema())
         return true;
     finish(connection);
     return false;
@@ -405,6 +420,12 @@ std::optional<QList<CandidateContact>> MemberStore::RankCandidates(const QString
     lookUp([&](MemberConnection &connection) {
         QStringList otherSexes;
         QList<CandidateAnswers> candidates;
+        // A missing age or age limit satisfies no bound: such a member has
+        // no candidate, as such a row is nobody's candidate.
+        if (!MissingAgeValues(age, ageMin, ageMax).isEmpty()) {
+            rank(candidates);
+            return true;
+        }
         if (!sexKeysBesides(connection, TextKey(sex), &otherSexes)
             || !candidateAnswers(connection, otherSexes, NumericValue(age), NumericValue(ageMin), NumericValue(ageMax),
                                  &candidates)

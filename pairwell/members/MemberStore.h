@@ -2,6 +2,7 @@
 
 #include "pairwell/members/Member.h"
 #include "pairwell/members/MemberDatabase.h"
+#include "pairwell/members/MemberField.h"
 
 #include <QList>
 #include <QString>
@@ -33,7 +34,9 @@ public:
     // and whose Age lies between ageMin and ageMax, both ends included
     // (numbers as numeric values of the texts), in stored order (by row
     // number), so the same table always gives the same candidates in the
-    // same order.
+    // same order. Sexes are compared trimmed and without regard to case. A
+    // missing number (see MissingAgeValues) satisfies no bound: a row
+    // missing one is nobody's candidate, and a member missing one has none.
     QList<Candidate> FindCandidates(const QString &age, const QString &sex, const QString &ageMin,
                                     const QString &ageMax);
     // The candidates of FindCandidates for matching, in the same order,
@@ -77,6 +80,10 @@ private:
     DatabaseProblem m_problem;
     WriteOutcome m_outcome = WriteOutcome::Written;
 };
+
+// Which of a member's Age, AgeMin and AgeMax are missing (empty, or
+// spaces only), in that order; such a member has no candidate.
+QList<MemberField> MissingAgeValues(const QString &age, const QString &ageMin, const QString &ageMax);
 
 // Helpers shared by the store and the browsing views.
 namespace MemberBinding {

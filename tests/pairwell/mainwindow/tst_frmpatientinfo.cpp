@@ -14,8 +14,10 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QMenuBar>
 #include <QPlainTextEdit>
+#include <QProgressDialog>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
@@ -96,6 +98,8 @@ private slots:
     void notADatabaseIsReported();
     void lockedDatabaseIsReported();
     void lockIsReportedWithinTwoSeconds();
+    void setUpLockedAtStartIsDoneByTheNextOperation();
+    void firstStartOnAnotherToolsTableShowsProgress();
     void windowKeepsItsSize();
     void arrowsAreEasyToHit();
     void practiceModeIsMarked_data();
@@ -212,10 +216,10 @@ void tst_frmPatientInfo::startsOnNewEmptyDatabase()
 
     auto *tabs = w.findChild<QTabWidget *>("SSTab1");
     QCOMPARE(tabs->count(), 4);
-    QCOMPARE(tabs->tabText(0), QStringLiteral("Match"));
-    QCOMPARE(tabs->tabText(1), QStringLiteral("Add Member"));
-    QCOMPARE(tabs->tabText(2), QStringLiteral("Delete, Update, Search"));
-    QCOMPARE(tabs->tabText(3), QStringLiteral("Questionnaire"));
+    QCOMPARE(tabs->tabText(0), QStringLiteral("&Match"));
+    QCOMPARE(tabs->tabText(1), QStringLiteral("&Add Member"));
+    QCOMPARE(tabs->tabText(2), QStringLiteral("&Delete, Update, Search"));
+    QCOMPARE(tabs->tabText(3), QStringLiteral("&Questionnaire"));
 
     const QList<QAction *> menus = w.menuBar()->actions();
     QCOMPARE(menus.size(), 2);
@@ -412,23 +416,34 @@ void tst_frmPatientInfo::questionNavigationTo50AndBack()
         QCOMPARE(w.optAnswer(2)->isHidden(), trueFalse);
         QCOMPARE(w.optAnswer(3)->isHidden(), trueFalse);
         QCOMPARE(w.optAnswer(4)->isHidden(), trueFalse || question == 15);
-        if (trueFalse)
-            QVERIFY(w.optAnswer(0)->isChecked() || w.optAnswer(1)->isChecked());
+        // A hidden option is never the answer chosen.
+        for (int i = 0; i <= 4; ++i)
+            QVERIFY(!(w.optAnswer(i)->isHidden() && w.optAnswer(i)->isChecked()));
+    };
+    auto nothingChosen = [&] {
+        for (int i = 0; i <= 4; ++i) {
+            if (w.optAnswer(i)->isChecked())
+                return false;
+        }
+        return true;
     };
 
     choose(w.optAnswer(3));
     for (int question = 2; question <= QuestionCount; ++question) {
         if (question == 14 || question == 20)
             choose(w.optAnswer(1)); // answer "False" on 13 and 19
+        if (question == 16)
+            choose(w.optAnswer(3)); // answer d on 15
         click("cmdNextQuestion");
         checkArrangement(question);
         QVERIFY(previous->isEnabled());
         if (question <= 12)
             QVERIFY(w.optAnswer(3)->isChecked()); // other questions keep the selection
-        if (question == 13)
-            QVERIFY(w.optAnswer(0)->isChecked());
+        // The answer chosen is not offered, and none is chosen for the user.
+        if (question == 13 || question == 16)
+            QVERIFY(nothingChosen());
         if (question == 15)
-            QVERIFY(w.optAnswer(0)->isChecked()); // "Next Question" selects option 0 here
+            QVERIFY(w.optAnswer(1)->isChecked()); // a selection the question offers stays
         if (question == 21)
             QVERIFY(w.optAnswer(1)->isChecked()); // "False" stays on a True/False question
     }
@@ -437,7 +452,10 @@ void tst_frmPatientInfo::questionNavigationTo50AndBack()
     QCOMPARE(w.EnteredAnswers().at(12), QStringLiteral("3"));
     QCOMPARE(w.EnteredAnswers().at(13), QStringLiteral("1"));
     QCOMPARE(w.EnteredAnswers().at(14), QStringLiteral("1")); // "False" stays selected
-    QCOMPARE(w.EnteredAnswers().at(15), QStringLiteral("0"));
+    QCOMPARE(w.EnteredAnswers().at(15), QStringLiteral("3"));
+    // Questions left without an answer store none.
+    for (int question : {16, 17, 18})
+        QVERIFY(w.EnteredAnswers().at(question).isEmpty());
     QCOMPARE(w.EnteredAnswers().at(19), QStringLiteral("1"));
     QCOMPARE(w.EnteredAnswers().at(49), QStringLiteral("1"));
     QVERIFY(w.EnteredAnswers().at(50).isEmpty());
@@ -564,8 +582,10 @@ void tst_frmPatientInfo::clearAllBoxesKeepsAnswers()
     showTab(1);
     fillNewMember();
     type(3, "1 Oak Street");
-    for (int q = 1; q < 14; ++q)
+    for (int q = 1; q < 13; ++q)
         click("cmdNextQuestion");
+    choose(w.optAnswer(0));
+    click("cmdNextQuestion");
     choose(w.optAnswer(1));
     click("cmdClearAll");
     for (int box : {0, 1, 2, 3, 4, 6, 8, 9, 10, 11, 13, 15, 16})
@@ -901,20 +921,28 @@ void tst_frmPatientInfo::writesThatReachNoMemberAreReported()
     clickData("Data1", "MoveFirst");
     QCOMPARE(w.Text1(29)->text(), QStringLiteral("Otto"));
 
-    // Changed by another program: not saved at first, saved on a second Save Now.
+    // Changed by another program: not saved at first; the screen then shows
+    // the other program's change beside the user's edit, so a second Save
+    // Now stores both and undoes neither.
     type(19, "555-1111");
-    otherProgram(path, QStringLiteral("UPDATE People SET HomeAddress2 = 'Flat 9' WHERE FirstName = 'Otto'"));
+    otherProgram(path, QStringLiteral("UPDATE People SET HomeAddress2 = 'Flat 9', Age = 41 WHERE FirstName = 'Otto'"));
     m_dialogs->clearShown();
     click("cmdSaveChanges");
     QCOMPARE(lastMessage(), QStringLiteral("Another program changed this member after it was shown here. Your "
-                                           "changes have not been saved and are still on screen. Press Save Now "
-                                           "again to save them over the other program's changes."));
+                                           "changes have not been saved and are still on screen; the other boxes "
+                                           "now show the member as stored. Press Save Now again to save your "
+                                           "changes."));
     QCOMPARE(m_dialogs->boxes.last().title, QStringLiteral("Changes not saved"));
     QCOMPARE(w.Text1(19)->text(), QStringLiteral("555-1111"));
+    QCOMPARE(w.Text1(25)->text(), QStringLiteral("Flat 9"));
+    QCOMPARE(w.Text1(17)->text(), QStringLiteral("41"));
     QVERIFY(StoredRows(path).first().value("WorkPhone").toString() != QStringLiteral("555-1111"));
     click("cmdSaveChanges");
     QCOMPARE(lastMessage(), QStringLiteral("Changes successfully saved."));
     QCOMPARE(StoredRows(path).first().value("WorkPhone").toString(), QStringLiteral("555-1111"));
+    QCOMPARE(StoredRows(path).first().value("HomeAddress2").toString(), QStringLiteral("Flat 9"));
+    QCOMPARE(StoredRows(path).first().value("Age").toInt(), 41);
+    QVERIFY(!w.Data1()->isEdited());
 
     // Delete of a member already deleted: said so, both views start afresh.
     otherProgram(path, QStringLiteral("DELETE FROM People WHERE FirstName = 'Otto'"));
@@ -1109,6 +1137,88 @@ void tst_frmPatientInfo::lockIsReportedWithinTwoSeconds()
         m_dialogs->answers.clear();
         w.Data1()->Refresh(false);
     }
+}
+
+void tst_frmPatientInfo::setUpLockedAtStartIsDoneByTheNextOperation()
+{
+    const QString path = m_home->databasePath();
+    AnotherToolsTable(path, {SampleMember("Anna", "Berg", "1", "F"), SampleMember("Otto", "Stone", "2", "M")});
+    {
+        QSqlDatabase other = QSqlDatabase::addDatabase("QSQLITE", "other-program");
+        other.setDatabaseName(path);
+        QVERIFY(other.open());
+        QSqlQuery lock(other);
+        QVERIFY(lock.exec("BEGIN EXCLUSIVE"));
+        openWindow();
+        QVERIFY(lock.exec("ROLLBACK"));
+        other.close();
+    }
+    QSqlDatabase::removeDatabase("other-program");
+    QCOMPARE(m_dialogs->boxes.size(), 1);
+    QCOMPARE(m_dialogs->boxes.last().icon, MessageIcon::Critical);
+    QVERIFY2(lastMessage().contains("Another program is using the file"), qPrintable(lastMessage()));
+
+    // The file is free now: browsing, searching and matching work at once.
+    m_dialogs->clearShown();
+    frmPatientInfo &w = *m_window;
+    showTab(EditTab);
+    clickData("Data1", "MoveNext");
+    QVERIFY2(m_dialogs->boxes.isEmpty(), qPrintable(lastMessage()));
+    QCOMPARE(w.Text1(29)->text(), QStringLiteral("Anna"));
+    m_dialogs->inputAnswers.enqueue(QStringLiteral("stone"));
+    click("cmdSearch");
+    QVERIFY2(m_dialogs->boxes.isEmpty(), qPrintable(lastMessage()));
+    QCOMPARE(w.Text1(29)->text(), QStringLiteral("Otto"));
+    showTab(0);
+    m_dialogs->inputAnswers.enqueue(QStringLiteral("Stone"));
+    click("cmdMatchSearch");
+    click("cmdMatch");
+    QVERIFY2(m_dialogs->boxes.isEmpty(), qPrintable(lastMessage()));
+    QCOMPARE(w.findChild<QListWidget *>("lstMatches(0)")->item(0)->text(), QStringLiteral("Anna"));
+}
+
+void tst_frmPatientInfo::firstStartOnAnotherToolsTableShowsProgress()
+{
+    // A progress window stands while the table is set up, and moves.
+    class ProgressWatch : public QObject {
+    public:
+        int shown = 0;
+        QStringList names;
+        QStringList labels;
+        QList<int> values;
+        bool eventFilter(QObject *watched, QEvent *event) override
+        {
+            if (auto *progress = qobject_cast<QProgressDialog *>(watched)) {
+                if (event->type() == QEvent::Show) {
+                    ++shown;
+                    names.append(progress->objectName());
+                    labels.append(progress->labelText());
+                }
+                if (event->type() == QEvent::Paint)
+                    values.append(progress->value());
+            }
+            return false;
+        }
+    } watch;
+    AnotherToolsTable(m_home->databasePath(), 30000);
+    qApp->installEventFilter(&watch);
+    frmPatientInfo &w = openWindow();
+    qApp->removeEventFilter(&watch);
+    QVERIFY(m_dialogs->boxes.isEmpty());
+    QCOMPARE(watch.shown, 1);
+    QCOMPARE(watch.names, QStringList{"frmPreparing"});
+    QVERIFY(watch.labels.first().startsWith("Preparing the member database"));
+    QVERIFY2(watch.values.size() > 3, qPrintable(QString::number(watch.values.size())));
+    QVERIFY2(std::is_sorted(watch.values.begin(), watch.values.end()), qPrintable(QDebug::toString(watch.values)));
+    QVERIFY(w.findChildren<QProgressDialog *>().isEmpty());
+    QCOMPARE(w.Text1(29)->text(), QStringLiteral("First0"));
+
+    // Set up once: the next start shows no progress window.
+    m_window.reset();
+    qApp->installEventFilter(&watch);
+    openWindow();
+    qApp->removeEventFilter(&watch);
+    QCOMPARE(watch.shown, 1);
 }
 
 void tst_frmPatientInfo::windowKeepsItsSize()

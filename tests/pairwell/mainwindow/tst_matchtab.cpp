@@ -7,6 +7,8 @@
 
 #include <QDir>
 #include <QFile>
+#include <QGroupBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
@@ -16,6 +18,7 @@
 #include <QSqlQuery>
 #include <QTabBar>
 #include <QTabWidget>
+#include <QToolButton>
 #include <QtTest>
 
 using platform::MessageIcon;
@@ -51,9 +54,11 @@ private slots:
     void memberGoneMeanwhile();
     void noCandidate_data();
     void noCandidate();
+    void missingAgeIsNamedWhenNobodyIsFound();
     void outputFailuresAreReported();
     void memberBoxesPassTheFocusOn();
     void namesWithLineBreaksStayOnTheirRow();
+    void captionsAndNamesAreShownWhole();
 
 private:
     frmPatientInfo &openWindow();
@@ -317,6 +322,25 @@ void tst_MatchTab::noCandidate()
     QCOMPARE(caption(), QStringLiteral("Execute Match"));
 }
 
+void tst_MatchTab::missingAgeIsNamedWhenNobodyIsFound()
+{
+    addMembers({{SampleMember("Max", "Moor", "1", "M"), SameAnswers(0)},
+                {SampleMember("Eva", "Ek", "2", "F"), SameAnswers(0)}});
+    // Another program leaves Max without the youngest and oldest age he takes.
+    otherProgram(m_home->databasePath(), "UPDATE People SET AgeMin = NULL, AgeMax = '' WHERE FirstName = 'Max'");
+    openWindow();
+    showMatchTab();
+    pickMember("Moor");
+    click("cmdMatch");
+    QVERIFY(listTexts(0).isEmpty());
+    QCOMPARE(m_dialogs->boxes.size(), 1);
+    QCOMPARE(lastMessage(), QStringLiteral("No matches for Max Moor: the member's minimum age of each match and "
+                                           "maximum age of each match are missing, so no member can be matched. "
+                                           "Enter them on the tab \"Delete, Update, Search\", press Save Now and "
+                                           "search again."));
+    QCOMPARE(m_dialogs->boxes.last().icon, MessageIcon::Information);
+}
+
 void tst_MatchTab::outputFailuresAreReported()
 {
     addMaxAndTwelveWomen();
@@ -401,6 +425,78 @@ void tst_MatchTab::namesWithLineBreaksStayOnTheirRow()
     for (const QByteArray &line : lines)
         QVERIFY2(line.endsWith('\r') && line.count('\r') == 1, line.constData());
     QVERIFY(lines.at(4).startsWith("Ann" + QByteArray(10, ' ') + "Two  Lines" + QByteArray(15, ' ') + "555 0101"));
+}
+
+void tst_MatchTab::captionsAndNamesAreShownWhole()
+{
+    // Every caption of the window is shown whole, at rest and while a
+    // search runs; names of common lengths fit their lists, and a longer
+    // one shows whole under the mouse.
+    class CaptionWatch : public QObject {
+    public:
+        QStringList cut;
+        QStringList painted;
+        bool eventFilter(QObject *watched, QEvent *event) override
+        {
+            auto *button = static_cast<QPushButton *>(watched);
+            if (event->type() == QEvent::Paint) {
+                painted.append(button->text());
+                if (button->sizeHint().width() > button->width())
+                    cut.append(button->text());
+            }
+            return false;
+        }
+    } watch;
+    const QString longLast = QStringLiteral("Featherstonehaugh-Worthington-Cholmondeley-Marjoribanks");
+    addMembers({{SampleMember("Max", "Moor", "1", "M"), SameAnswers(0)},
+                {SampleMember("Henrietta", "Vanderbilts", "555-0101", "F"), answersSharing(9)},
+                {SampleMember("Bea", "Montgomery-Smith", "555-0102", "F"), answersSharing(8)},
+                {SampleMember("Ann", longLast, "555-0103", "F"), answersSharing(7)}});
+    frmPatientInfo &w = openWindow();
+    showMatchTab();
+    pickMember("Moor");
+    auto *button = w.findChild<QPushButton *>("cmdMatch");
+    button->installEventFilter(&watch);
+    click("cmdMatch");
+    button->removeEventFilter(&watch);
+    QVERIFY2(watch.painted.contains("Finding Matches...Please Wait"), qPrintable(watch.painted.join('|')));
+    QVERIFY2(watch.cut.isEmpty(), qPrintable(watch.cut.join('|')));
+
+    auto *tabs = w.findChild<QTabWidget *>("SSTab1");
+    for (int tab = 0; tab < tabs->count(); ++tab) {
+        tabs->setCurrentIndex(tab);
+        QApplication::processEvents();
+        for (QWidget *control : w.findChildren<QWidget *>()) {
+            if (!control->isVisible())
+                continue;
+            const QFontMetrics metrics(control->font());
+            const QString name = control->objectName();
+            if (auto *label = qobject_cast<QLabel *>(control); label && !label->text().isEmpty()) {
+                const QRect room = label->contentsRect();
+                const QRect needed = metrics.boundingRect(
+                    room, int(label->alignment()) | (label->wordWrap() ? Qt::TextWordWrap : 0), label->text());
+                QVERIFY2(needed.width() <= room.width() && needed.height() <= room.height(),
+                         qPrintable(name + ": " + label->text()));
+            } else if (auto *button = qobject_cast<QAbstractButton *>(control);
+                       button && !button->text().isEmpty() && !qobject_cast<QToolButton *>(control)) {
+                QVERIFY2(button->sizeHint().width() <= button->width(), qPrintable(name + ": " + button->text()));
+            } else if (auto *frame = qobject_cast<QGroupBox *>(control)) {
+                QVERIFY2(metrics.horizontalAdvance(frame->title()) < frame->width() - 16, qPrintable(name));
+            }
+        }
+    }
+    tabs->setCurrentIndex(0);
+
+    auto *lastNames = w.findChild<QListWidget *>("lstMatches(1)");
+    QCOMPARE(listTexts(1), QStringList({"Vanderbilts", "Montgomery-Smith", longLast}));
+    const QFontMetrics metrics(lastNames->font());
+    for (int row = 0; row < 2; ++row) {
+        const QString name = lastNames->item(row)->text();
+        // The text and the margins the view draws it within.
+        const int margins = 2 * (lastNames->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, lastNames) + 1);
+        QVERIFY2(metrics.horizontalAdvance(name) + margins <= lastNames->viewport()->width(), qPrintable(name));
+    }
+    QCOMPARE(lastNames->item(2)->toolTip(), longLast);
 }
 
 QTEST_MAIN(tst_MatchTab)

@@ -57,7 +57,7 @@ void tst_PrintForms::init()
     QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
     auto *tabs = m_window->findChild<QTabWidget *>("SSTab1");
     QTest::mouseClick(tabs->tabBar(), Qt::LeftButton, {}, tabs->tabBar()->tabRect(3).center());
-    QCOMPARE(tabs->tabText(tabs->currentIndex()), QStringLiteral("Questionnaire"));
+    QCOMPARE(tabs->tabText(tabs->currentIndex()), QStringLiteral("&Questionnaire"));
 }
 
 void tst_PrintForms::cleanup()

@@ -40,6 +40,8 @@ private slots:
 
     void ageAndSexFilter_data();
     void ageAndSexFilter();
+    void storedSexAndMissingAges_data();
+    void storedSexAndMissingAges();
     void memberRangeTheWrongWayRoundFindsNobody();
     void sameSexOnlyFindsNobody();
     void equalScoresInTheStepsOrder();
@@ -157,6 +159,64 @@ void tst_MatchEngine::ageAndSexFilter()
     const MatchRanking ranking = rank("Max", "Moor", "1");
     QCOMPARE(ranking.candidateCount, candidate ? 1 : 0);
     QCOMPARE(names(ranking.best), candidate ? QStringList{"Eva=50"} : QStringList{});
+}
+
+void tst_MatchEngine::storedSexAndMissingAges_data()
+{
+    // Max (a man of 30 who takes 25 to 35) and Eva (a woman of 30 who takes
+    // 25 to 35), then one value of one of them as another program, or the
+    // edit tab, stores it: a sex with spaces, or a missing number.
+    QTest::addColumn<QString>("who");
+    QTest::addColumn<QString>("column");
+    QTest::addColumn<QVariant>("value");
+    QTest::addColumn<bool>("candidate");
+    QTest::newRow("both as added") << "Eva"
+                                   << "Sex" << QVariant("F") << true;
+    QTest::newRow("her sex with a space") << "Eva"
+                                          << "Sex" << QVariant("f ") << true;
+    QTest::newRow("her sex his, with spaces") << "Eva"
+                                              << "Sex" << QVariant(" m ") << false;
+    QTest::newRow("his sex hers, with a space") << "Max"
+                                                << "Sex" << QVariant("F ") << false;
+    QTest::newRow("his sex with spaces") << "Max"
+                                         << "Sex" << QVariant(" M ") << true;
+    QTest::newRow("her Age missing") << "Eva"
+                                     << "Age" << QVariant() << false;
+    QTest::newRow("her Age blank") << "Eva"
+                                   << "Age" << QVariant("  ") << false;
+    QTest::newRow("her AgeMin missing") << "Eva"
+                                        << "AgeMin" << QVariant() << false;
+    QTest::newRow("her AgeMax missing") << "Eva"
+                                        << "AgeMax" << QVariant() << false;
+    QTest::newRow("his Age missing") << "Max"
+                                     << "Age" << QVariant() << false;
+    QTest::newRow("his AgeMin missing") << "Max"
+                                        << "AgeMin" << QVariant() << false;
+    QTest::newRow("his AgeMin blank") << "Max"
+                                      << "AgeMin" << QVariant("") << false;
+    QTest::newRow("his AgeMax missing") << "Max"
+                                        << "AgeMax" << QVariant() << false;
+    QTest::newRow("his AgeMin 0") << "Max"
+                                  << "AgeMin" << QVariant(0) << true;
+}
+
+void tst_MatchEngine::storedSexAndMissingAges()
+{
+    QFETCH(QString, who);
+    QFETCH(QString, column);
+    QFETCH(QVariant, value);
+    QFETCH(bool, candidate);
+    add(SampleMember("Max", "Moor", "1", "M", "30", "25", "35"), SameAnswers(0));
+    add(SampleMember("Eva", "Ek", "2", "F", "30", "25", "35"), SameAnswers(0));
+    otherProgram(m_home->databasePath(), QStringLiteral("UPDATE People SET %1 = ? WHERE FirstName = ?").arg(column),
+                 {value, who});
+    const MatchRanking ranking = rank("Max", "Moor", "1");
+    QCOMPARE(names(ranking.best), candidate ? QStringList{"Eva=50"} : QStringList{});
+    // The stored text stays as it was written.
+    for (const QVariantMap &row : StoredRows(m_home->databasePath())) {
+        if (row.value("FirstName") == who)
+            QCOMPARE(row.value(column).toString(), value.toString());
+    }
 }
 
 void tst_MatchEngine::memberRangeTheWrongWayRoundFindsNobody()

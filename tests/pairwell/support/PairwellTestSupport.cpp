@@ -78,3 +78,42 @@ QList<QVariantMap> StoredRows(const QString &databasePath)
     QSqlDatabase::removeDatabase(QStringLiteral("test-reader"));
     return rows;
 }
+
+void AnotherToolsTable(const QString &databasePath, const QList<Member> &members)
+{
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("other-tool"));
+        db.setDatabaseName(databasePath);
+        QVERIFY(db.open());
+        QStringList columns = {"FirstName",    "LastName",     "HomePhone",    "HomeAddress1", "HomeAddress2",
+                               "WorkAddress1", "WorkAddress2", "WorkAddress3", "WorkPhone",    "Age",
+                               "Sex",          "AgeMin",       "AgeMax"};
+        for (int n = 1; n <= AnswerCount; ++n)
+            columns.append(QStringLiteral("Answer%1").arg(n));
+        QSqlQuery query(db);
+        QVERIFY2(query.exec("CREATE TABLE People (" + columns.join(", ") + ")"), qPrintable(query.lastError().text()));
+        QVERIFY(db.transaction());
+        QVERIFY(query.prepare("INSERT INTO People (" + columns.join(", ") + ") VALUES ("
+                              + QStringList(columns.size(), "?").join(", ") + ")"));
+        for (const Member &member : members) {
+            for (const QString &value : MemberValueList(member))
+                query.addBindValue(value);
+            for (int n = 1; n <= AnswerCount; ++n)
+                query.addBindValue(0);
+            QVERIFY2(query.exec(), qPrintable(query.lastError().text()));
+        }
+        QVERIFY(db.commit());
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("other-tool"));
+}
+
+void AnotherToolsTable(const QString &databasePath, int count)
+{
+    QList<Member> members;
+    members.reserve(count);
+    for (int i = 0; i < count; ++i)
+        members.append(SampleMember(QStringLiteral("First%1").arg(i), QStringLiteral("Last%1").arg(i),
+                                    QString::number(i), i % 2 ? QStringLiteral("F") : QStringLiteral("M")));
+    AnotherToolsTable(databasePath, members);
+}

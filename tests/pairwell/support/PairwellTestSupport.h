@@ -35,5 +35,11 @@ QStringList answersSharing(int same);
 // the statement fails.
 void otherProgram(const QString &databasePath, const QString &statement, const QVariantList &values = {});
 
+// The table People as another tool makes it, with the columns of a member
+// and the answers and none of Pairwell's own, holding `members` (answers
+// all 0), or `count` made-up members ("First<i>", "Last<i>", phone "<i>").
+void AnotherToolsTable(const QString &databasePath, const QList<Member> &members);
+void AnotherToolsTable(const QString &databasePath, int count);
+
 // Every row of People as stored, column name -> value, in stored order.
 QList<QVariantMap> StoredRows(const QString &databasePath);
