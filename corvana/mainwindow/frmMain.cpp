@@ -18,7 +18,9 @@
 #include "corvana/settings/Settings.h"
 #include "platform/Centring.h"
 #include "platform/Dialogs.h"
+#include "platform/FocusRing.h"
 #include "platform/HelpWindow.h"
+#include "platform/KeyboardMenu.h"
 #include "platform/MousePointer.h"
 #include "platform/ProgramFolder.h"
 #include "platform/TrimSpaces.h"
@@ -101,6 +103,9 @@ frmMain::frmMain(const QString &commandLine, QWidget *parent)
     m_client->setObjectName(QStringLiteral("frmMainClient"));
     QPalette background = m_client->palette();
     background.setColor(QPalette::Window, FormBackground);
+    // Without an open file the captions and frame titles stay readable.
+    for (QPalette::ColorRole role : {QPalette::WindowText, QPalette::Text})
+        background.setColor(QPalette::Disabled, role, DisabledTextColour);
     m_client->setPalette(background);
     m_client->setAutoFillBackground(true);
     QFont designFont(QStringLiteral("Arial"));
@@ -124,7 +129,8 @@ frmMain::frmMain(const QString &commandLine, QWidget *parent)
     for (const char *name : {"fmeCompany", "fmeRolodex", "fmeProgram"}) {
         auto *frame = m_controls.control<QGroupBox>(QString::fromLatin1(name));
         QPalette caption = frame->palette();
-        // Enabled only: a disabled frame keeps the greyed-out title.
+        // Enabled only: a disabled frame shows its title in the window's
+        // darker disabled grey.
         caption.setColor(QPalette::Active, QPalette::WindowText, FrameCaptionColour);
         caption.setColor(QPalette::Inactive, QPalette::WindowText, FrameCaptionColour);
         frame->setPalette(caption);
@@ -158,6 +164,7 @@ frmMain::frmMain(const QString &commandLine, QWidget *parent)
     buildMenus();
     buildToolbar();
     connectControls();
+    platform::keepFocusVisible();
 
     resize(platform::twipsToPixels(DesignWidth),
            platform::twipsToPixels(DesignHeight) + menuBar()->sizeHint().height());
@@ -184,7 +191,8 @@ void frmMain::buildMenus()
         const QString caption = QString::fromUtf8(row.caption);
         QAction *entry = nullptr;
         if (!row.menu) {
-            QMenu *menu = menuBar()->addMenu(caption);
+            QMenu *menu = new platform::KeyboardMenu(caption, menuBar());
+            menuBar()->addMenu(menu);
             menu->setObjectName(name);
             m_menus.insert(name, menu);
             entry = menu->menuAction();
@@ -210,7 +218,11 @@ void frmMain::buildMenus()
             [this](int index) { AssociateProgram(qint16(index)); });
 
     // Associate joins the bar with the first layout pass; Program and
-    // Autodial are pop-up menus only.
+    // Autodial are pop-up menus only. They leave the bar altogether: hidden
+    // there, they would still take their letters, and Alt+A would open
+    // Associate only every other time, the hidden Autodial in between.
+    menuBar()->removeAction(mnuProgramit->menuAction());
+    menuBar()->removeAction(mnuAutodial->menuAction());
     mnuAssocProg->menuAction()->setVisible(false);
     mnuProgramit->menuAction()->setVisible(false);
     mnuAutodial->menuAction()->setVisible(false);
@@ -282,6 +294,10 @@ void frmMain::connectAutodial()
         {"lblModem", "txtModem"},
         {"txtModem", "txtModem"},
     };
+    FieldBox *telephone = field(FieldTelephone);
+    telephone->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(telephone, &QWidget::customContextMenuRequested, this,
+            [this, telephone](const QPoint &position) { showTelephoneMenu(telephone->mapToGlobal(position)); });
     for (const auto &offer : offers) {
         QWidget *control = m_controls.control(QString::fromLatin1(offer.control));
         auto *offered = m_controls.control<FieldBox>(QString::fromLatin1(offer.offered));
@@ -577,8 +593,12 @@ void frmMain::applyDefaultFonts()
     font.setPointSizeF(defaultFontSize());
     font.setBold(false);
     for (QWidget *control : m_controls.controls()) {
-        if (followsFileState(control))
-            control->setFont(font);
+        if (!followsFileState(control))
+            continue;
+        control->setFont(font);
+        // The layout pass scales the recorded size: a size chosen in the
+        // preferences since start-up takes its place, as a new font name does.
+        m_geometry.setRecordedFontSize(control, font.pointSizeF());
     }
     QFont bold = font;
     bold.setBold(true);
@@ -813,11 +833,16 @@ void frmMain::fmeCompany_MouseMove(const QPoint &position)
 
 void frmMain::autoDial(FieldBox *txtBox, const QPoint &globalPosition)
 {
+    offerNumber(txtBox);
+    mnuAutodial->popup(globalPosition);
+}
+
+void frmMain::offerNumber(FieldBox *txtBox)
+{
     m_offeredNumber = txtBox->text();
     // An ampersand in the number is shown, not taken as the item's key.
     QString shown = m_offeredNumber;
     menuItem("mnuDial")->setText(QStringLiteral("Dial ") + shown.replace(QLatin1Char('&'), QStringLiteral("&&")));
-    mnuAutodial->popup(globalPosition);
 }
 
 void frmMain::mnuDial_Click()
@@ -940,6 +965,8 @@ bool frmMain::event(QEvent *event)
 
 bool frmMain::eventFilter(QObject *watched, QEvent *event)
 {
+    if (keyboardContextMenu(watched, event))
+        return true;
     switch (event->type()) {
     case QEvent::Resize:
         if (watched == m_client) {
@@ -976,6 +1003,8 @@ bool frmMain::eventFilter(QObject *watched, QEvent *event)
             lstProgram_DblClick();
         break;
     case QEvent::KeyPress: {
+        if (watched == lstProgram && lstProgram_KeyDown(static_cast<QKeyEvent *>(event)))
+            return true;
         const int key = static_cast<QKeyEvent *>(event)->key();
         // Enter anywhere in the window works the default button "As Tab".
         if ((key == Qt::Key_Return || key == Qt::Key_Enter) && watched != cmdTAB) {

@@ -280,6 +280,83 @@ private slots:
         QCOMPARE(CorvanaFolder::readLines(file).size(), 2);
     }
 
+    void anUnavailableItemLeavesItsLetterToTheOther()
+    {
+        window = startOn(folder->writeRolodex("a.crv", {record({"Ann"})}));
+        // Alt+F, C: "Clone" is unavailable while a file is open, so C is
+        // "Close", which saves and shows the launcher.
+        bool launcherShown = false;
+        whenLauncherShows(window.get(), [&launcherShown](frmAction *launcher) {
+            launcherShown = true;
+            launcher->QuitProgram();
+        });
+        pressKey(window.get(), Qt::Key_F, Qt::AltModifier);
+        auto *fileMenu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+        QVERIFY(fileMenu);
+        QTest::keyClick(fileMenu, Qt::Key_C);
+        QVERIFY(launcherShown);
+        QVERIFY(programState().NoFileOpen);
+
+        // Without a file, P is "Preferences": "Print" is unavailable.
+        window->show();
+        window->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(window.get()));
+        bool preferencesShown = false;
+        whenModalShows(window.get(), "frmPrefer", [&preferencesShown](QDialog *dialog) {
+            preferencesShown = true;
+            dialog->close();
+        });
+        pressKey(window.get(), Qt::Key_F, Qt::AltModifier);
+        fileMenu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+        QVERIFY(fileMenu);
+        QTest::keyClick(fileMenu, Qt::Key_P);
+        QVERIFY(preferencesShown);
+        // A letter only unavailable items carry does nothing.
+        window->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(window.get()));
+        pressKey(window.get(), Qt::Key_F, Qt::AltModifier);
+        fileMenu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+        QAction *active = fileMenu->activeAction();
+        QTest::keyClick(fileMenu, Qt::Key_S);
+        QCOMPARE(QApplication::activePopupWidget(), fileMenu);
+        QCOMPARE(fileMenu->activeAction(), active);
+        QTest::keyClick(fileMenu, Qt::Key_Escape);
+        QVERIFY(dialogs->boxes.isEmpty());
+    }
+
+    void captionsStayReadableWithoutAFile()
+    {
+        folder->writeSettings("[Settings]\nField1=Name\nField6=Telephone\n");
+        window = startOn(folder->writeRolodex("a.crv", {record({"Ann"})}));
+        dialogs->answers.enqueue(MessageAnswer::Yes);
+        pressKey(window.get(), Qt::Key_F, Qt::AltModifier);
+        auto *fileMenu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+        QVERIFY(fileMenu);
+        QTest::keyClick(fileMenu, Qt::Key_A);
+        QVERIFY(programState().NoFileOpen);
+
+        // The darkest point of a caption must stand out from the grey face
+        // (192, 192, 192), as it does in the print window.
+        const auto darkest = [](QWidget *widget, QRect area) {
+            const QImage image = widget->grab(area).toImage();
+            int lightness = 255;
+            for (int y = 0; y < image.height(); ++y)
+                for (int x = 0; x < image.width(); ++x)
+                    lightness = std::min(lightness, QColor(image.pixel(x, y)).lightness());
+            return lightness;
+        };
+        auto *telephone = control<QLabel>(window.get(), "lblTelephone");
+        QVERIFY(!telephone->isEnabled());
+        QCOMPARE(telephone->text(), QString("Telephone"));
+        QVERIFY2(darkest(telephone, telephone->rect()) <= 130,
+                 qPrintable(QString::number(darkest(telephone, telephone->rect()))));
+        auto *frame = control<QGroupBox>(window.get(), "fmeCompany");
+        QVERIFY(!frame->isEnabled());
+        // The title stands in the frame's top strip, left of its middle.
+        const QRect title(0, 0, frame->width() / 2, frame->fontMetrics().height());
+        QVERIFY2(darkest(frame, title) <= 130, qPrintable(QString::number(darkest(frame, title))));
+    }
+
     void toolbarCloseIsExitClose()
     {
         const QString file = folder->writeRolodex("a.crv", {record({"Ann"})});
