@@ -59,4 +59,17 @@ QWidget *focusRingTarget()
     return ring() ? ring()->target() : nullptr;
 }
 
+FocusReturn::FocusReturn()
+    : m_control(QApplication::focusWidget())
+{
+}
+
+FocusReturn::~FocusReturn()
+{
+    if (!m_control || !m_control->isVisible() || !m_control->isEnabled())
+        return;
+    m_control->window()->activateWindow();
+    m_control->setFocus(Qt::OtherFocusReason);
+}
+
 } // namespace platform

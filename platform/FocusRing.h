@@ -1,6 +1,7 @@
 #pragma once
 
-class QWidget;
+#include <QPointer>
+#include <QWidget>
 
 namespace platform {
 
@@ -14,5 +15,21 @@ void keepFocusVisible();
 // The control the ring is drawn around just now; none when no control of
 // the program has the focus.
 QWidget *focusRingTarget();
+
+// Gives the focus back, when it goes out of scope, to the control that had
+// it when it was made: a modal window opened in between takes the focus
+// away, and the desktop does not always hand it back to that control (or
+// hands it back to no control at all). A control that has gone, is hidden
+// or switched off by then is left alone.
+class FocusReturn {
+public:
+    FocusReturn();
+    ~FocusReturn();
+    FocusReturn(const FocusReturn &) = delete;
+    FocusReturn &operator=(const FocusReturn &) = delete;
+
+private:
+    QPointer<QWidget> m_control;
+};
 
 } // namespace platform

@@ -552,6 +552,7 @@ void frmMain::ShowPreferences()
 
 void frmMain::PrintRecord()
 {
+    const platform::FocusReturn focusBack;
     frmPrint printWindow(*this);
     printWindow.SetAddressObj(m_rolodex.get());
     printWindow.exec();
@@ -778,6 +779,7 @@ void frmMain::ClearAll()
 
 void frmMain::SearchRecord()
 {
+    const platform::FocusReturn focusBack;
     {
         frmSearch search(this);
         search.exec();
