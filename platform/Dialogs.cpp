@@ -77,9 +77,18 @@ QString RecordingDialogs::saveFileName(const SaveFileRequest &request)
     return QString();
 }
 
+int RecordingDialogs::choiceBox(const ChoiceRequest &request)
+{
+    choiceRequests.append(request);
+    if (!choiceAnswers.isEmpty())
+        return choiceAnswers.dequeue();
+    return request.defaultChoice;
+}
+
 void RecordingDialogs::clearShown()
 {
     boxes.clear();
+    choiceRequests.clear();
     inputs.clear();
     fileRequests.clear();
     saveRequests.clear();

@@ -3,6 +3,7 @@
 #include <QList>
 #include <QQueue>
 #include <QString>
+#include <QStringList>
 #include <optional>
 
 namespace platform {
@@ -40,6 +41,17 @@ struct SaveFileRequest {
     bool confirmReplacing = true;
 };
 
+// A question answered by one of several choices, each a button whose
+// caption says what it does (`&` marks its key).
+struct ChoiceRequest {
+    QString text;
+    QString title;
+    MessageIcon icon = MessageIcon::Question;
+    QStringList choices;
+    int defaultChoice = 0; // Enter
+    int cancelChoice = -1; // Esc and the close box; -1: they do nothing
+};
+
 // The modal boxes the programs show. Everything that asks the user or
 // reports a failure goes through the one installed instance, so tests can
 // answer the boxes in advance instead of blocking on them.
@@ -56,6 +68,8 @@ public:
     virtual QString openFileName(const OpenFileRequest &request) = 0;
     // The path to write, or the empty text when the user cancelled.
     virtual QString saveFileName(const SaveFileRequest &request) = 0;
+    // The index of the choice taken.
+    virtual int choiceBox(const ChoiceRequest &request) = 0;
 };
 
 // The installed instance: the Qt dialogs that main() installs
@@ -72,7 +86,8 @@ void showMessage(const QString &text, const QString &title, MessageIcon icon);
 // Keeps every box shown and answers from queues: a message box takes the
 // next queued answer (or its first button when none is queued), an input
 // box the next queued text (or cancel), an open-file dialog the next queued
-// name (or cancel), a save-file dialog the next queued save name (or cancel).
+// name (or cancel), a save-file dialog the next queued save name (or cancel),
+// a choice box the next queued choice (or its default choice).
 class RecordingDialogs : public Dialogs {
 public:
     struct Box {
@@ -96,8 +111,10 @@ public:
     std::optional<QString> inputBox(const QString &prompt, const QString &title, const QString &defaultText) override;
     QString openFileName(const OpenFileRequest &request) override;
     QString saveFileName(const SaveFileRequest &request) override;
+    int choiceBox(const ChoiceRequest &request) override;
 
     QList<Box> boxes;
+    QList<ChoiceRequest> choiceRequests;
     QList<Input> inputs;
     QList<OpenFileRequest> fileRequests;
     QList<SaveFileRequest> saveRequests;
@@ -106,6 +123,7 @@ public:
     QQueue<std::optional<QString>> inputAnswers;
     QQueue<QString> fileAnswers;
     QQueue<QString> saveAnswers;
+    QQueue<int> choiceAnswers;
 
     // Forgets what was shown (the queues stay).
     void clearShown();

@@ -14,6 +14,7 @@
 #include <QInputDialog>
 #include <QLabel>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QSortFilterProxyModel>
 #include <QStringList>
 
@@ -166,6 +167,32 @@ public:
         if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
             return QString();
         return dialog.selectedFiles().constFirst();
+    }
+
+    int choiceBox(const ChoiceRequest &request) override
+    {
+        QMessageBox box(toQt(request.icon), request.title, request.text, QMessageBox::NoButton,
+                        QApplication::activeWindow());
+        box.setTextFormat(Qt::PlainText);
+        QList<QAbstractButton *> buttons;
+        for (int i = 0; i < request.choices.size(); ++i) {
+            const auto role = i == request.cancelChoice ? QMessageBox::RejectRole : QMessageBox::AcceptRole;
+            QPushButton *button = box.addButton(request.choices[i], role);
+            buttons << button;
+            if (i == request.defaultChoice)
+                box.setDefaultButton(button);
+        }
+        if (request.cancelChoice >= 0 && request.cancelChoice < buttons.size())
+            box.setEscapeButton(buttons[request.cancelChoice]);
+        // The close box is Esc; without a cancelling choice it asks again.
+        for (;;) {
+            box.exec();
+            const qsizetype chosen = buttons.indexOf(box.clickedButton());
+            if (chosen >= 0)
+                return int(chosen);
+            if (request.cancelChoice >= 0)
+                return request.cancelChoice;
+        }
     }
 };
 

@@ -28,6 +28,7 @@ namespace {
 class CountingPrinter : public platform::Printer {
 public:
     qint64 lines = 0;
+    qint32 printableWidth() const override { return 8 * 1440; }
 
 protected:
     void startJob() override { }
@@ -37,6 +38,7 @@ protected:
         return 230;
     }
     void drawRectangleOutline(qint32, qint32, qint32, qint32) override { }
+    qint32 measureText(const QString &text) const override { return qint32(text.size() * 100); }
     void startNewPage() override { }
     void endJob() override { }
     void endRun(bool) override { }

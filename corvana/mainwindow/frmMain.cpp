@@ -4,6 +4,7 @@
 #include "corvana/dial/Autodial.h"
 #include "corvana/mainwindow/ContactPanel.h"
 #include "corvana/mainwindow/CorvanaControls.h"
+#include "corvana/mainwindow/OpenFileGuard.h"
 #include "corvana/mainwindow/ProgramState.h"
 #include "corvana/mainwindow/frmAction.h"
 #include "corvana/mainwindow/frmSearch.h"
@@ -45,6 +46,7 @@ namespace {
 
 const QString DesignCaption = QStringLiteral("Corvana Version 2.0");
 const QString ReadyText = QStringLiteral("Ready...");
+const QString NotSavedText = QStringLiteral("The file was not saved.");
 const QString TypeInText = QStringLiteral("Type in your information, pressing F2 will add it to the Rolodex");
 
 constexpr int ToolbarHeight = 630;
@@ -334,7 +336,7 @@ void frmMain::Initialize()
     show();
     if (!m_commandLine.isEmpty()) {
         state.CurrentFile = m_commandLine;
-        m_rolodex = std::make_unique<clsRolodex>(*txtStat, *m_names);
+        createRolodex();
         EnableSystemCommands();
         Timer1->start();
         state.LauncherAction = ActionOpenCurrentFile;
@@ -342,12 +344,20 @@ void frmMain::Initialize()
     }
     frmAction launcher(this);
     launcher.exec();
-    m_rolodex = std::make_unique<clsRolodex>(*txtStat, *m_names);
+    createRolodex();
     EnableSystemCommands();
     if (launcher.programEnded())
         EndProgram();
     else
         Timer1->start();
+}
+
+void frmMain::createRolodex()
+{
+    m_fileGuard.reset();
+    m_rolodex = std::make_unique<clsRolodex>(*txtStat, *m_names);
+    m_fileGuard = std::make_unique<OpenFileGuard>(*m_rolodex, *txtStat, [this] { return RecordChanged(); });
+    connect(m_fileGuard.get(), &OpenFileGuard::reloaded, this, &frmMain::showReloadedContacts);
 }
 
 void frmMain::EndProgram()
@@ -375,7 +385,8 @@ void frmMain::Timer1_Timer()
         // Without a file name there is nothing to open, and a file that is
         // not text is opened only when the user says so; otherwise the
         // window stays without an open file, so closing it writes nothing.
-        if (programState().CurrentFile.isEmpty() || !clsRolodex::ConfirmLoad(programState().CurrentFile))
+        if (programState().CurrentFile.isEmpty() || !clsRolodex::ConfirmLoad(programState().CurrentFile)
+            || !m_fileGuard->claim(programState().CurrentFile))
             break;
         setOpenCaption();
         EnableApplicationCommands();
@@ -392,15 +403,16 @@ void frmMain::closeEvent(QCloseEvent *event)
     // Without an open file there is nothing to store or save; the end of
     // the program from the launcher or Exit comes this way too.
     if (!state.NoFileOpen && m_rolodex) {
-        if (RecordChanged())
-            UpdateRecord();
+        writeBackShownContact();
         SaveLastFile(state.CurrentFile);
-        // A file that could not be written keeps the window open with every
-        // contact, so the user can fix the cause or save elsewhere.
-        if (!m_rolodex->SaveFile(state.CurrentFile)) {
+        // A file that could not be written, or whose save the user called
+        // off, keeps the window open with every contact, so the user can
+        // fix the cause or save elsewhere.
+        if (!saveCurrentFile()) {
             event->ignore();
             return;
         }
+        m_fileGuard->release();
     }
     event->accept();
     emit unloaded();
@@ -453,6 +465,11 @@ void frmMain::NewFile()
                               platform::MessageIcon::Information);
         return;
     }
+    if (!m_fileGuard->claim(name))
+        return;
+    // The user chose to replace what is there: the first save does so
+    // without asking, unless another program changes it meanwhile.
+    m_rolodex->AdoptFile(name);
     programState().CurrentFile = name;
     setOpenCaption();
     EnableApplicationCommands();
@@ -461,7 +478,7 @@ void frmMain::NewFile()
 void frmMain::OpenFile()
 {
     const QString name = chooseFileName(false);
-    if (name.isEmpty() || !clsRolodex::ConfirmLoad(name))
+    if (name.isEmpty() || !clsRolodex::ConfirmLoad(name) || !m_fileGuard->claim(name))
         return;
     programState().CurrentFile = name;
     setOpenCaption();
@@ -490,9 +507,42 @@ void frmMain::showCurrentEntry()
 
 void frmMain::SaveNow()
 {
+    writeBackShownContact();
     txtStat->setStatusText(QStringLiteral("Saving..."), true);
-    m_rolodex->SaveFile(programState().CurrentFile);
-    txtStat->setStatusText(ReadyText);
+    txtStat->setStatusText(saveCurrentFile() ? ReadyText : NotSavedText);
+}
+
+bool frmMain::saveCurrentFile()
+{
+    ProgramState &state = programState();
+    const QString written = m_fileGuard->save(state.CurrentFile);
+    if (written.isEmpty())
+        return false;
+    if (written != state.CurrentFile) {
+        state.CurrentFile = written;
+        setOpenCaption();
+    }
+    return true;
+}
+
+void frmMain::closeCurrentFile()
+{
+    m_rolodex->EmptyCollection();
+    m_fileGuard->release();
+    ClearAll();
+    EnableSystemCommands();
+}
+
+void frmMain::showReloadedContacts()
+{
+    // The contact on screen stays, shown as the collection now holds it.
+    const QString shown = platform::trimSpaces(field(FieldName)->text());
+    fillNameList(shown);
+    const int index = m_names->indexOf(shown);
+    if (index >= 0)
+        selectAndFocusEntry(index);
+    if (!shown.isEmpty() && !RecordChanged())
+        DisplayAddress(shown);
 }
 
 void frmMain::AbortChanges()
@@ -502,9 +552,7 @@ void frmMain::AbortChanges()
                                        platform::MessageButtons::YesNo)
         != platform::MessageAnswer::Yes)
         return;
-    m_rolodex->EmptyCollection();
-    ClearAll();
-    EnableSystemCommands();
+    closeCurrentFile();
 }
 
 void frmMain::CloseFIle()
@@ -519,12 +567,12 @@ void frmMain::mnuExit_Click()
         EndProgram();
         return;
     }
-    // A file that could not be written stays open with every contact.
-    if (!m_rolodex->SaveFile(state.CurrentFile))
+    writeBackShownContact();
+    // A file that could not be written, or whose save the user called off,
+    // stays open with every contact.
+    if (!saveCurrentFile())
         return;
-    m_rolodex->EmptyCollection();
-    ClearAll();
-    EnableSystemCommands();
+    closeCurrentFile();
     frmAction launcher(this);
     launcher.exec();
     if (launcher.programEnded())
@@ -553,6 +601,25 @@ void frmMain::ShowPreferences()
 void frmMain::PrintRecord()
 {
     const platform::FocusReturn focusBack;
+    // What is printed is the user's selection, which a write-back would
+    // narrow to the written contact: it is put back afterwards.
+    if (RecordChanged()) {
+        QStringList selected;
+        for (int index : m_names->selectedIndexes())
+            selected << m_names->entry(index);
+        writeBackShownContact();
+        QList<std::pair<int, int>> runs;
+        for (const QString &name : std::as_const(selected)) {
+            const int index = m_names->indexOf(name);
+            if (index < 0)
+                continue;
+            if (!runs.isEmpty() && runs.last().second + 1 >= index)
+                runs.last().second = qMax(runs.last().second, index);
+            else
+                runs.append({index, index});
+        }
+        m_names->selectRuns(runs);
+    }
     frmPrint printWindow(*this);
     printWindow.SetAddressObj(m_rolodex.get());
     printWindow.exec();
@@ -573,7 +640,8 @@ ScreenContents frmMain::ScreenFormatContents() const
         if (auto *box = qobject_cast<FieldBox *>(control))
             contents.controls.append({ScreenControl::Kind::TextBox, place, box->text()});
         else if (auto *label = qobject_cast<AutoSizeLabel *>(control))
-            contents.controls.append({ScreenControl::Kind::Label, place, label->caption()});
+            contents.controls.append({ScreenControl::Kind::Label, place, label->caption(),
+                                      label->text() == label->caption() ? 0 : place.width()});
     }
     return contents;
 }
@@ -706,6 +774,12 @@ void frmMain::UpdateRecord()
     }
 }
 
+void frmMain::writeBackShownContact()
+{
+    if (RecordChanged())
+        UpdateRecord();
+}
+
 void frmMain::AddNewRecord()
 {
     const QString name = field(FieldName)->text();
@@ -806,8 +880,7 @@ void frmMain::SearchRecord()
 
 void frmMain::mnuSearchRecord_Click()
 {
-    if (RecordChanged())
-        UpdateRecord();
+    writeBackShownContact();
     SearchRecord();
 }
 
@@ -820,8 +893,15 @@ void frmMain::lstName_Click()
 
 void frmMain::lstName_MouseMove()
 {
-    if (RecordChanged())
-        UpdateRecord();
+    writeBackShownContact();
+}
+
+void frmMain::lstName_KeyDown()
+{
+    // A key in the list may choose another name, which is then shown: the
+    // edited contact goes into the collection first, as when the mouse
+    // reaches the list.
+    writeBackShownContact();
 }
 
 void frmMain::fmeCompany_MouseMove(const QPoint &position)
@@ -829,8 +909,7 @@ void frmMain::fmeCompany_MouseMove(const QPoint &position)
     if (fmeCompany->childAt(position))
         return;
     txtStat->setStatusText(ReadyText);
-    if (RecordChanged())
-        UpdateRecord();
+    writeBackShownContact();
 }
 
 void frmMain::autoDial(FieldBox *txtBox, const QPoint &globalPosition)
@@ -870,7 +949,7 @@ void frmMain::Toolbar1_ButtonClick(int position)
         ClearFields();
         break;
     case 4:
-        SearchRecord();
+        mnuSearchRecord_Click();
         break;
     case 5:
         DeleteRecord();
@@ -1007,6 +1086,8 @@ bool frmMain::eventFilter(QObject *watched, QEvent *event)
     case QEvent::KeyPress: {
         if (watched == lstProgram && lstProgram_KeyDown(static_cast<QKeyEvent *>(event)))
             return true;
+        if (watched == lstName)
+            lstName_KeyDown();
         const int key = static_cast<QKeyEvent *>(event)->key();
         // Enter anywhere in the window works the default button "As Tab".
         if ((key == Qt::Key_Return || key == Qt::Key_Enter) && watched != cmdTAB) {

@@ -13,6 +13,7 @@
 class ContactPanel;
 class FieldBox;
 class NameListModel;
+class OpenFileGuard;
 class ProgramMenuArray;
 class StatusPanel;
 class clsRolodex;
@@ -67,6 +68,12 @@ public:
     QString AssignAddressValues() const;
     void DisplayAddress(const QString &sSTR);
     void UpdateRecord();
+    // The one rule for the contact on screen: when it was edited since it
+    // was shown or last written back, UpdateRecord puts it into the
+    // collection. Everything that reads or saves the collection, and every
+    // way of reaching for another name, runs it first; only Clear, Delete
+    // and Abort Changes drop the edits.
+    void writeBackShownContact();
     void AddNewRecord();
     void DeleteRecord();
     bool CheckNameExists(const QString &sName) const;
@@ -152,6 +159,14 @@ private:
     void EndProgram();
     QString chooseFileName(bool forNewFile);
     void loadCurrentFile();
+    void createRolodex();
+    // Saves the collection to the current file through the guard, which
+    // asks first when another program changed it; false when nothing was
+    // written. A file saved under another name becomes the current one.
+    bool saveCurrentFile();
+    // The file is no longer open: contacts, lists and lock go.
+    void closeCurrentFile();
+    void showReloadedContacts();
     void showCurrentEntry();
     void selectAndFocusEntry(int index);
     void fillNameList(const QString &highName);
@@ -162,6 +177,7 @@ private:
     void cmdTAB_Click();
     void lstName_Click();
     void lstName_MouseMove();
+    void lstName_KeyDown();
     void fmeCompany_MouseMove(const QPoint &position);
     void mnuSearchRecord_Click();
     void mnuExit_Click();
@@ -214,5 +230,7 @@ private:
 
     NameListModel *m_names = nullptr;
     std::unique_ptr<clsRolodex> m_rolodex;
+    // Declared after the collection it guards, so it goes first.
+    std::unique_ptr<OpenFileGuard> m_fileGuard;
     platform::ControlGeometry m_geometry;
 };

@@ -94,8 +94,10 @@ void LabelPrintout::Labels()
             m_printer.endDoc();
             m_printer.moveTo(0, 0);
             slot = 1;
-            if (m_progress && !m_progress(j + 1, entries))
+            if (m_progress && !m_progress(j + 1, entries)) {
+                m_printer.cancelRun();
                 break;
+            }
         }
     }
     m_printer.endDoc();

@@ -12,9 +12,30 @@ platform::PrintRunSettings CorvanaPrintRunSettings()
     return settings;
 }
 
+QString PrintoutCancelledMessage(const platform::Printer &printer)
+{
+    const QString cancelled = QStringLiteral("Printing cancelled.");
+    if (!printer.sendsEachJob())
+        return cancelled + QStringLiteral(" No PDF file was saved.");
+    const qint64 pages = printer.pagesDelivered();
+    if (pages == 1)
+        return cancelled + QStringLiteral(" The page already sent to the printer will still be printed.");
+    return cancelled + QStringLiteral(" The %1 pages already sent to the printer will still be printed.").arg(pages);
+}
+
 void FinishPrintout(platform::Printer &printer, const QString &errorTitle)
 {
     printer.finishRun();
-    if (printer.status() == platform::Printer::Status::Failed)
+    switch (printer.status()) {
+    case platform::Printer::Status::Ready:
+        break;
+    case platform::Printer::Status::Failed:
         platform::showMessage(printer.failureDescription(), errorTitle, platform::MessageIcon::Critical);
+        break;
+    case platform::Printer::Status::Cancelled:
+        if (printer.jobsEnded() > 0)
+            platform::showMessage(PrintoutCancelledMessage(printer), CorvanaPrintRunSettings().boxTitle,
+                                  platform::MessageIcon::Information);
+        break;
+    }
 }

@@ -24,5 +24,10 @@ platform::PrintRunSettings CorvanaPrintRunSettings();
 
 // Ends a printout's run and, when it failed, shows the failure's
 // description in a critical box titled `errorTitle`. A run that the user
-// cancelled ends without a box.
+// called off midway is reported as cancelled, with what became of the pages
+// printed before; one called off before anything was printed (the PDF file
+// dialog closed) ends without a box.
 void FinishPrintout(platform::Printer &printer, const QString &errorTitle);
+
+// What the box says after a run called off midway.
+QString PrintoutCancelledMessage(const platform::Printer &printer);

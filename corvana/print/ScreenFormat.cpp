@@ -42,7 +42,8 @@ void ScreenFormatPrintout::ScreenFormat()
             m_printer.printLine(control.text, std::max<qint32>(1, place.width() - 2 * TextInset));
             continue;
         }
-        m_printer.printLine(control.text);
+        // A caption cut on screen would otherwise run across its box.
+        m_printer.printLine(control.text, control.captionWidth);
     }
     m_printer.endDoc();
     FinishPrintout(m_printer, QStringLiteral("Print Error"));

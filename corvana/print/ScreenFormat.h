@@ -14,6 +14,9 @@ struct ScreenControl {
     Kind kind = Kind::Label;
     QRect place;
     QString text; // a label's caption, a text box's text
+    // A caption that the screen shows cut to its label's width (in twips)
+    // is cut to that width on paper too; 0: printed whole.
+    qint32 captionWidth = 0;
 };
 
 // What the main window hands the screen format: the labels and text boxes

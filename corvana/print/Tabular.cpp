@@ -55,8 +55,6 @@ TabularPrintout::TabularPrintout(platform::Printer &printer, const PrintScope &s
 
 void TabularPrintout::PrintRow(qint32 x, qint32 y, const QString &text, qint16 iBold, qint32 width)
 {
-    if (m_cancelled)
-        return;
     m_printer.moveTo(x, y);
     m_printer.setFontSize(FontSize);
     m_printer.setFontBold(iBold != 0);
@@ -99,7 +97,7 @@ void TabularPrintout::Tabular()
     printPageHeader();
 
     const int entries = m_scope.names.count();
-    for (int j = 0; j < entries && !stopped(); ++j) {
+    for (int j = 0; j < entries && !m_printer.isStopped(); ++j) {
         m_entriesDone = j + 1; // counts as done from its first row
         if (m_scope.selectedOnly && !m_scope.names.isSelected(j))
             continue;
@@ -143,7 +141,7 @@ void TabularPrintout::startNewPage()
     m_y = PageTop;
     m_printer.endDoc();
     if (m_progress && !m_printer.isStopped() && !m_progress(m_entriesDone, m_scope.names.count())) {
-        m_cancelled = true; // the pages sent so far stay sent
+        m_printer.cancelRun();
         return;
     }
     m_printer.setOrientation(platform::PrinterOrientation::Landscape);

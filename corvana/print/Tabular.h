@@ -43,7 +43,6 @@ private:
     void startNewPage();
     void printPageHeader();
     void printFooter();
-    bool stopped() const { return m_cancelled || m_printer.isStopped(); }
 
     platform::Printer &m_printer;
     PrintScope m_scope;
@@ -56,5 +55,4 @@ private:
     int m_lineCounter = 0;
     qint32 m_y = 0;
     qint64 m_entriesDone = 0;
-    bool m_cancelled = false;
 };

@@ -87,6 +87,7 @@ bool FileReplacer::write(QByteArrayView bytes)
 {
     if (m_fd < 0)
         return false;
+    m_hash.add(bytes);
     const char *data = bytes.data();
     qsizetype left = bytes.size();
     // A write may take only part of the bytes; the next one then says why
@@ -120,5 +121,9 @@ bool FileReplacer::commit()
     if (::rename(m_temporary.constData(), m_target.constData()) != 0)
         return fail(errno);
     m_temporary.clear();
+    m_written.exists = true;
+    m_written.size = m_hash.size();
+    m_written.hash = m_hash.result();
+    m_written.modified = QFileInfo(QFile::decodeName(m_target)).lastModified();
     return true;
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "corvana/records/FileSnapshot.h"
+
 #include <QByteArray>
 #include <QByteArrayView>
 #include <QString>
@@ -25,6 +27,8 @@ public:
     bool commit();
 
     QString errorString() const { return m_error; }
+    // After a commit: the bytes written and the file's time then.
+    FileSnapshot writtenSnapshot() const { return m_written; }
 
 private:
     bool fail(int error);
@@ -35,4 +39,6 @@ private:
     QByteArray m_temporary; // empty while there is none
     int m_fd = -1;
     QString m_error;
+    ContentHash m_hash;
+    FileSnapshot m_written;
 };

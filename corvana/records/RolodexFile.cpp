@@ -24,7 +24,18 @@ bool RolodexLineReader::open()
         m_failed = true;
         return false;
     }
+    m_modified = m_file.fileTime(QFileDevice::FileModificationTime);
     return true;
+}
+
+FileSnapshot RolodexLineReader::snapshot() const
+{
+    FileSnapshot snapshot;
+    snapshot.exists = true;
+    snapshot.size = m_hash.size();
+    snapshot.modified = m_modified;
+    snapshot.hash = m_hash.result();
+    return snapshot;
 }
 
 // Reads the next block behind what is left of the buffer; false at the end
@@ -54,6 +65,7 @@ bool RolodexLineReader::fill()
         m_atEnd = true;
         return false;
     }
+    m_hash.add(QByteArrayView(m_buffer.data() + kept, got));
     if (!m_started) {
         m_started = true;
         if (QByteArrayView(m_buffer.data(), m_end).startsWith(Utf8Bom)) {
@@ -145,6 +157,30 @@ QString RolodexLineDecoder::decode(QByteArrayView line, bool &switched)
     return decodeWindows1252(line);
 }
 
+QString readRolodexRecords(const QString &path, QStringList &records, RolodexFormat &format, FileSnapshot &snapshot)
+{
+    RolodexLineReader reader(path);
+    RolodexLineDecoder decoder;
+    if (!reader.open())
+        return reader.errorString();
+    QByteArrayView bytes;
+    while (reader.next(bytes)) {
+        bool switched = false;
+        QString line = decoder.decode(bytes, switched);
+        if (switched) {
+            for (QString &earlier : records)
+                earlier = RolodexLineDecoder::redecode(earlier);
+        }
+        if (!line.isEmpty())
+            records.append(std::move(line));
+    }
+    if (reader.failed())
+        return reader.errorString();
+    format = RolodexFormat{decoder.encoding(), reader.hadByteOrderMark()};
+    snapshot = reader.snapshot();
+    return QString();
+}
+
 bool LooksLikeText(QByteArrayView firstBlock)
 {
     qsizetype controls = 0;
@@ -213,7 +249,8 @@ WriteResult writeLines(FileReplacer &file, const std::vector<clsCorvana> &record
 
 } // namespace
 
-QString writeRolodexFile(const QString &path, const std::vector<clsCorvana> &records, RolodexFormat &format)
+QString writeRolodexFile(const QString &path, const std::vector<clsCorvana> &records, RolodexFormat &format,
+                         FileSnapshot *written)
 {
     RolodexFormat writing = format;
     for (;;) {
@@ -228,6 +265,8 @@ QString writeRolodexFile(const QString &path, const std::vector<clsCorvana> &rec
         }
         if (result == WriteResult::Failed || !file.commit())
             return file.errorString();
+        if (written)
+            *written = file.writtenSnapshot();
         format = writing;
         return QString();
     }

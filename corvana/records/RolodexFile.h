@@ -1,11 +1,13 @@
 #pragma once
 
+#include "corvana/records/FileSnapshot.h"
 #include "corvana/records/TextEncoding.h"
 
 #include <QByteArray>
 #include <QByteArrayView>
 #include <QFile>
 #include <QString>
+#include <QStringList>
 #include <vector>
 
 class clsCorvana;
@@ -32,12 +34,17 @@ public:
     QString errorString() const { return m_file.errorString(); }
     // The file began with a UTF-8 byte order mark (not part of any line).
     bool hadByteOrderMark() const { return m_hadByteOrderMark; }
+    // The bytes read so far and the file's time when it was opened; after
+    // the last line, the snapshot of the whole file as it was read.
+    FileSnapshot snapshot() const;
 
 private:
     bool fill();
     qsizetype findLineEnd(qsizetype from);
 
     QFile m_file;
+    ContentHash m_hash;
+    QDateTime m_modified;
     std::vector<char> m_buffer;
     qsizetype m_pos = 0;        // start of what is not yet handed out
     qsizetype m_end = 0;        // end of what was read
@@ -65,6 +72,11 @@ private:
     TextEncoding m_encoding = TextEncoding::Utf8;
 };
 
+// Reads every line of `path` that is not empty into `records`, as the
+// collection loads them, with the file's format and snapshot. Returns the
+// system's description of a failure, or the empty text.
+QString readRolodexRecords(const QString &path, QStringList &records, RolodexFormat &format, FileSnapshot &snapshot);
+
 // A rolodex file is text. A program, a picture or an archive opened by
 // mistake would load as garbage and be overwritten at the next save, so
 // the beginning of a file is looked at before it is loaded.
@@ -83,5 +95,7 @@ inline const QString NotTextTitle = QStringLiteral("Open Corvana file");
 // LF, into a temporary file in the same folder that replaces `path` only
 // once it is complete. A Windows-1252 file that would lose a character is
 // written as UTF-8 instead, and `format` says so afterwards. Returns the
-// system's description of a failure, or the empty text.
-QString writeRolodexFile(const QString &path, const std::vector<clsCorvana> &records, RolodexFormat &format);
+// system's description of a failure, or the empty text; `written`, when
+// given, gets the snapshot of the bytes written.
+QString writeRolodexFile(const QString &path, const std::vector<clsCorvana> &records, RolodexFormat &format,
+                         FileSnapshot *written = nullptr);

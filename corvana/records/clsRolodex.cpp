@@ -57,6 +57,32 @@ struct clsRolodex::Private {
     RolodexFormat format;
     // False from a change of the names until `nameList` is filled again.
     bool namesListed = true;
+    // The file last read or written, what it held then and whether a
+    // contact changed since.
+    QString knownPath;
+    FileSnapshot known;
+    QStringList knownRecords;
+    bool modified = false;
+
+    void remember(const QString &path, const FileSnapshot &snapshot, QStringList records)
+    {
+        knownPath = path;
+        known = snapshot;
+        knownRecords = std::move(records);
+        modified = false;
+    }
+
+    // The records a save writes: every contact not deleted.
+    QStringList liveRecords() const
+    {
+        QStringList records;
+        records.reserve(qsizetype(contacts.size()));
+        for (const clsCorvana &contact : contacts) {
+            if (contact.Address() != DeletedRecord)
+                records.append(contact.Address());
+        }
+        return records;
+    }
 
     bool nameListCurrent() const { return namesListed || (contacts.empty() && nameList.count() == 0); }
 
@@ -121,6 +147,7 @@ void clsRolodex::AddNewAddress(const QString &sSTR)
         return;
     d->append(asOneLine(sSTR));
     d->namesListed = false;
+    d->modified = true;
 }
 
 qsizetype clsRolodex::TotalRecords() const
@@ -137,6 +164,7 @@ void clsRolodex::DeleteAddress(const QString &sName)
     if (position >= 0) {
         d->replace(position, DeletedRecord);
         d->namesListed = false;
+        d->modified = true;
     }
 }
 
@@ -147,6 +175,7 @@ void clsRolodex::EmptyCollection()
     d->index.clear();
     d->format = RolodexFormat();
     d->namesListed = false;
+    d->remember(QString(), FileSnapshot(), QStringList());
 }
 
 void clsRolodex::FillListBox(NameList &listbox, const QString &sHighName) const
@@ -177,8 +206,11 @@ bool clsRolodex::SaveFile(const QString &sFile)
 {
     platform::mousePointer().setHourglass();
     QString failure;
+    FileSnapshot written;
     try {
-        failure = writeRolodexFile(sFile, d->contacts, d->format);
+        failure = writeRolodexFile(sFile, d->contacts, d->format, &written);
+        if (failure.isEmpty())
+            d->remember(sFile, written, d->liveRecords());
     } catch (const std::bad_alloc &) {
         failure = QStringLiteral("Out of memory");
     }
@@ -238,6 +270,15 @@ bool clsRolodex::GetFile(const QString &sFile)
         d->index.append(qsizetype(i), Private::keyOf(d->contacts[i]));
     if (opened)
         d->format = RolodexFormat{decoder.encoding(), reader.hadByteOrderMark()};
+    {
+        QStringList read;
+        read.reserve(qsizetype(d->contacts.size() - firstNew));
+        for (size_t i = firstNew; i < d->contacts.size(); ++i)
+            read.append(d->contacts[i].Address());
+        // A file read only in part is known by what it holds, so a later
+        // save does not take it for another program's change.
+        d->remember(sFile, opened && failure.isEmpty() ? reader.snapshot() : FileSnapshot::of(sFile), std::move(read));
+    }
     if (d->contacts.size() > firstNew)
         d->namesListed = false;
 
@@ -280,8 +321,11 @@ qint16 clsRolodex::UpdateAddress(const QString &sName, const QString &sAddress, 
         const qsizetype position = d->find(sName);
         if (position >= 0) {
             QString record = asOneLine(sAddress);
-            if (recordName(record) != recordName(d->contacts[size_t(position)].Address()))
+            const QString &old = d->contacts[size_t(position)].Address();
+            if (recordName(record) != recordName(old))
                 d->namesListed = false;
+            if (record != old)
+                d->modified = true;
             d->replace(position, std::move(record));
         } else {
             AddNewAddress(sAddress);
@@ -290,4 +334,47 @@ qint16 clsRolodex::UpdateAddress(const QString &sName, const QString &sAddress, 
     if (namesChanged)
         *namesChanged = !d->nameListCurrent();
     return 0;
+}
+
+void clsRolodex::AdoptFile(const QString &sFile)
+{
+    d->remember(sFile, FileSnapshot::of(sFile), QStringList());
+}
+
+FileOnDisk clsRolodex::CheckFileOnDisk(const QString &sFile, bool quick) const
+{
+    return compareWithDisk(sFile == d->knownPath ? d->known : FileSnapshot(), sFile, quick);
+}
+
+bool clsRolodex::HasUnsavedChanges() const
+{
+    return d->modified;
+}
+
+ReloadPlan clsRolodex::PlanReload(const QString &sFile) const
+{
+    ReloadPlan plan;
+    plan.path = sFile;
+    try {
+        plan.failure = readRolodexRecords(sFile, plan.fileRecords, plan.format, plan.snapshot);
+        if (plan.failure.isEmpty())
+            plan.merge = mergeRolodex(d->knownRecords, d->liveRecords(), plan.fileRecords);
+    } catch (const std::bad_alloc &) {
+        plan.failure = QStringLiteral("Out of memory");
+    }
+    return plan;
+}
+
+void clsRolodex::ApplyReload(const ReloadPlan &plan)
+{
+    d->contacts.clear();
+    d->index.clear();
+    d->contacts.reserve(size_t(plan.merge.records.size()));
+    d->index.reserveChain(plan.merge.records.size());
+    for (const QString &record : plan.merge.records)
+        d->append(record);
+    d->format = plan.format;
+    d->namesListed = false;
+    d->remember(plan.path, plan.snapshot, plan.fileRecords);
+    d->modified = plan.merge.ownChanges > 0;
 }

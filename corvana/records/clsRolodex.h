@@ -1,5 +1,8 @@
 #pragma once
 
+#include "corvana/records/FileSnapshot.h"
+#include "corvana/records/RolodexFile.h"
+#include "corvana/records/RolodexMerge.h"
 #include "corvana/records/clsCorvana.h"
 
 #include <QString>
@@ -7,6 +10,17 @@
 
 class NameList;
 class StatusLine;
+
+// The file on disk as another program left it, read and merged with the
+// collection's changes, ready to take its place (clsRolodex::ApplyReload).
+struct ReloadPlan {
+    QString path;
+    QString failure; // the system's description when the file could not be read
+    RolodexMerge merge;
+    QStringList fileRecords;
+    RolodexFormat format;
+    FileSnapshot snapshot;
+};
 
 // All contacts of the open rolodex file, in the order they were added
 // (file order after a load, new contacts at the end). Deleted contacts stay
@@ -52,6 +66,27 @@ public:
     // load that failed half-way keeps what it read without listing it).
     // Does nothing for a blank name (see IsBlankName).
     qint16 UpdateAddress(const QString &sName, const QString &sAddress, bool *namesChanged = nullptr);
+
+    // Other programs writing the same file. The collection remembers the
+    // file it last read or wrote and what that file held then.
+    //
+    // The collection starts empty for `sFile` (a new file): what is there
+    // now may be replaced by the first save without a question.
+    void AdoptFile(const QString &sFile);
+    // How `sFile` stands against what the collection last read from or
+    // wrote to it; a file it never read or wrote counts as changed when it
+    // exists. `quick` as for compareWithDisk.
+    FileOnDisk CheckFileOnDisk(const QString &sFile, bool quick = false) const;
+    // Contacts were added, changed or deleted since the file was last read
+    // or written.
+    bool HasUnsavedChanges() const;
+    // Reads `sFile` as it is now and merges the collection's changes since
+    // it was last read or written into it (RolodexMerge).
+    ReloadPlan PlanReload(const QString &sFile) const;
+    // The merged contacts replace the collection, which from now on counts
+    // the file as read when the plan was made. The name list is to be
+    // filled again.
+    void ApplyReload(const ReloadPlan &plan);
 
 private:
     struct Private;

@@ -785,21 +785,25 @@ void frmPatientInfo::SSCommand3_Click()
 
 void frmPatientInfo::PrintFormCopies(PrintedForm form, const QString &sentMessage)
 {
-    const qint64 copies = RequestedCopies(control<QLineEdit>(QStringLiteral("Text3"))->text());
-    if (copies < 1)
+    const QString copiesText = control<QLineEdit>(QStringLiteral("Text3"))->text();
+    const qint64 copies = RequestedCopies(copiesText);
+    if (copies < 1) {
+        platform::showMessage(NoCopiesMessage(copiesText), Title, MessageIcon::Information);
         return;
+    }
     const QString serviceName = control<QLineEdit>(QStringLiteral("Text2"))->text();
 
     platform::mousePointer().setHourglass();
     std::unique_ptr<platform::Printer> printer = platform::printRuns().startRun(PairwellPrintRunSettings());
     PrintProgressWindow progress(this, QStringLiteral("Printing the forms..."));
-    PrintForms(*printer, form, serviceName, copies, progress.hook());
+    const qint64 printed = PrintForms(*printer, form, serviceName, copies, progress.hook());
     printer->finishRun();
     platform::mousePointer().setDefault();
 
     // A printer that fails takes no further job, so the failure is the
     // user's news rather than a message that the forms went out. A run the
-    // user called off (no file chosen for the PDF) ends quietly.
+    // user called off before anything was printed (no file chosen for the
+    // PDF) ends quietly; one called off midway says what went out.
     switch (printer->status()) {
     case platform::Printer::Status::Ready:
         platform::showMessage(sentMessage, Title, MessageIcon::Information);
@@ -808,6 +812,9 @@ void frmPatientInfo::PrintFormCopies(PrintedForm form, const QString &sentMessag
         platform::showMessage(printer->failureDescription(), Title, MessageIcon::Critical);
         break;
     case platform::Printer::Status::Cancelled:
+        if (printed > 0)
+            platform::showMessage(FormsCancelledMessage(form, *printer, printed, copies), Title,
+                                  MessageIcon::Information);
         break;
     }
 }

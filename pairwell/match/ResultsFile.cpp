@@ -50,6 +50,14 @@ QString decodeWindows1252(QByteArrayView bytes)
     return text;
 }
 
+// A TAB stored in a value by another tool would move the columns after it
+// to the viewer's next tab stop: it is a space here, as line breaks are.
+QString withoutTabs(QString value)
+{
+    value.replace(QLatin1Char('\t'), QLatin1Char(' '));
+    return value;
+}
+
 QString spaces(qsizetype count)
 {
     return QString(std::max<qsizetype>(1, count), QLatin1Char(' '));
@@ -64,7 +72,8 @@ QString ResultsFilePath()
 
 QString ResultsTitle(const QString &firstName, const QString &lastName)
 {
-    return QStringLiteral("Best matches for ") + firstName + QLatin1Char(' ') + lastName + QLatin1Char(':');
+    return QStringLiteral("Best matches for ") + withoutTabs(firstName) + QLatin1Char(' ') + withoutTabs(lastName)
+           + QLatin1Char(':');
 }
 
 QStringList ResultsFileLines(const QString &firstName, const QString &lastName, const QList<MatchRow> &rows)
@@ -77,17 +86,19 @@ QStringList ResultsFileLines(const QString &firstName, const QString &lastName, 
     qsizetype phoneLength = 0;
     for (qsizetype i = 0; i < rows.size(); ++i) {
         const MatchRow &row = rows.at(i);
-        const qsizetype first = TrimSpaces(row.FirstName).size();
-        const qsizetype last = TrimSpaces(row.LastName).size();
-        const qsizetype phone = TrimSpaces(row.HomePhone).size();
+        const QString firstName = withoutTabs(row.FirstName);
+        const QString lastName = withoutTabs(row.LastName);
+        const QString homePhone = withoutTabs(row.HomePhone);
+        const qsizetype first = TrimSpaces(firstName).size();
+        const qsizetype last = TrimSpaces(lastName).size();
+        const qsizetype phone = TrimSpaces(homePhone).size();
         if (i == 0) {
             firstLength = first;
             lastLength = last;
             phoneLength = phone;
         }
-        lines.append(row.FirstName + spaces(10 - (first - firstLength)) + row.LastName
-                     + spaces(15 - (last - lastLength)) + row.HomePhone + spaces(17 - (phone - phoneLength))
-                     + row.Score);
+        lines.append(firstName + spaces(10 - (first - firstLength)) + lastName + spaces(15 - (last - lastLength))
+                     + homePhone + spaces(17 - (phone - phoneLength)) + row.Score);
     }
     return lines;
 }

@@ -21,7 +21,7 @@ QString ResultsTitle(const QString &firstName, const QString &lastName);
 // row's do: each gap shrinks by as much as the value before it is longer
 // (spaces at its ends not counted) than the first row's, and grows by as
 // much as it is shorter; a gap never shrinks below one space, so columns
-// never run together.
+// never run together. A TAB in a name or phone is written as a space.
 QStringList ResultsFileLines(const QString &firstName, const QString &lastName, const QList<MatchRow> &rows);
 
 // The lines as stored: each ended by CR LF, in Windows-1252 when every

@@ -2,6 +2,7 @@
 
 #include "platform/printing/Printer.h"
 
+#include <QImage>
 #include <QPaintDevice>
 #include <QPen>
 #include <cmath>
@@ -12,7 +13,39 @@ namespace {
 constexpr double TwipsPerInch = 1440;
 // The width of drawn lines: one dot of a common 600 dpi printer.
 constexpr double LineWidthTwips = TwipsPerInch / 600;
+QFont fontOf(const Printer &state)
+{
+    QFont font(state.fontName());
+    // A name the system lacks falls back to a font that is there: the
+    // printout never stops over a font.
+    font.setStyleHint(QFont::SansSerif);
+    font.setPointSizeF(state.fontSize() > 0 ? state.fontSize() : 10);
+    font.setBold(state.fontBold());
+    font.setItalic(state.fontItalic());
+    return font;
+}
+
+// A device of one dot per twip, on which measures come out in twips. Text
+// is laid out unhinted at such a resolution, as on a printer's page.
+const QImage &twipDevice()
+{
+    static const QImage device = [] {
+        QImage image(1, 1, QImage::Format_Mono);
+        const int dotsPerMeter = qRound(TwipsPerInch / 0.0254);
+        image.setDotsPerMeterX(dotsPerMeter);
+        image.setDotsPerMeterY(dotsPerMeter);
+        return image;
+    }();
+    return device;
+}
+
 } // namespace
+
+qint32 printedTextWidth(const Printer &state, const QString &text)
+{
+    const QFontMetricsF metrics(fontOf(state), &twipDevice());
+    return qint32(std::ceil(metrics.horizontalAdvance(text)));
+}
 
 bool PagePainter::begin(QPaintDevice *device)
 {
@@ -39,13 +72,7 @@ void PagePainter::useFontOf(const Printer &state)
     const FontKey key{state.fontName(), state.fontSize(), state.fontBold(), state.fontItalic()};
     if (m_metrics && key == m_fontKey)
         return;
-    QFont font(key.name);
-    // A name the system lacks falls back to a font that is there: the
-    // printout never stops over a font.
-    font.setStyleHint(QFont::SansSerif);
-    font.setPointSizeF(key.size > 0 ? key.size : 10);
-    font.setBold(key.bold);
-    font.setItalic(key.italic);
+    const QFont font = fontOf(state);
     m_painter.setFont(font);
     m_metrics.emplace(font, m_device);
     m_fontKey = key;

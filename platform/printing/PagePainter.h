@@ -16,6 +16,10 @@ class Printer;
 // Paints the printer object's output on a page device (a system printer or
 // a PDF writer) whose painting origin is the top-left corner of its
 // printable area, turning twips into the device's units.
+// The width of `text` in the printer's current font, in twips, as a page
+// device prints it; it needs no device.
+qint32 printedTextWidth(const Printer &state, const QString &text);
+
 class PagePainter {
 public:
     bool begin(QPaintDevice *device);

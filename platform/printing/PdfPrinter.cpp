@@ -21,6 +21,12 @@ QPageLayout::Orientation toPageOrientation(PrinterOrientation orientation)
     return orientation == PrinterOrientation::Landscape ? QPageLayout::Landscape : QPageLayout::Portrait;
 }
 
+QPageLayout pageLayout(PrinterOrientation orientation)
+{
+    return QPageLayout(QPageSize(QPageSize::Letter), toPageOrientation(orientation),
+                       QMarginsF(MarginPoints, MarginPoints, MarginPoints, MarginPoints), QPageLayout::Point);
+}
+
 QString cannotWrite(const QString &path)
 {
     return QStringLiteral("Cannot write the PDF file %1.").arg(QDir::toNativeSeparators(path));
@@ -57,9 +63,7 @@ bool PdfPrinter::openFile()
     m_writer->setResolution(Resolution);
     m_writer->setTitle(m_settings.documentName);
     m_writer->setCreator(QCoreApplication::applicationName());
-    m_writer->setPageLayout(QPageLayout(QPageSize(QPageSize::Letter), toPageOrientation(orientation()),
-                                        QMarginsF(MarginPoints, MarginPoints, MarginPoints, MarginPoints),
-                                        QPageLayout::Point));
+    m_writer->setPageLayout(pageLayout(orientation()));
     if (!m_painter.begin(m_writer.get())) {
         fail(cannotWrite(m_file.path()));
         return false;
@@ -85,6 +89,16 @@ qint32 PdfPrinter::drawTextLine(const QString &text, qint32 widthLimit)
 void PdfPrinter::drawRectangleOutline(qint32 x1, qint32 y1, qint32 x2, qint32 y2)
 {
     m_painter.drawRectangleOutline(x1, y1, x2, y2);
+}
+
+qint32 PdfPrinter::measureText(const QString &text) const
+{
+    return printedTextWidth(*this, text);
+}
+
+qint32 PdfPrinter::printableWidth() const
+{
+    return qint32(pageLayout(orientation()).paintRect(QPageLayout::Point).width() * 20);
 }
 
 void PdfPrinter::startNewPage()

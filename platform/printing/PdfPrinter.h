@@ -21,11 +21,14 @@ public:
 
     // Where the run went; empty until the first job chose the file.
     QString filePath() const { return m_file.path(); }
+    bool sendsEachJob() const override { return false; }
+    qint32 printableWidth() const override;
 
 protected:
     void startJob() override;
     qint32 drawTextLine(const QString &text, qint32 widthLimit) override;
     void drawRectangleOutline(qint32 x1, qint32 y1, qint32 x2, qint32 y2) override;
+    qint32 measureText(const QString &text) const override;
     void startNewPage() override;
     void endJob() override;
     void endRun(bool keepOutput) override;

@@ -14,6 +14,7 @@ bool Printer::openJobIfNeeded()
         if (m_status != Status::Ready)
             return false;
         m_jobOpen = true;
+        m_pagesInOpenJob = 1;
     }
     return true;
 }
@@ -40,6 +41,7 @@ void Printer::newPage()
     if (!openJobIfNeeded())
         return;
     startNewPage();
+    ++m_pagesInOpenJob;
     moveTo(0, 0);
 }
 
@@ -50,8 +52,11 @@ void Printer::endDoc()
     endJob();
     m_jobOpen = false;
     moveTo(0, 0);
-    if (m_status == Status::Ready)
+    if (m_status == Status::Ready) {
         ++m_jobsEnded;
+        m_pagesEnded += m_pagesInOpenJob;
+    }
+    m_pagesInOpenJob = 0;
 }
 
 void Printer::finishRun()

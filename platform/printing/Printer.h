@@ -27,7 +27,7 @@ public:
     enum class Status {
         Ready,
         Failed,    // see failureDescription()
-        Cancelled, // the user called off the run before anything was printed
+        Cancelled, // the user called off the run: see cancelRun()
     };
 
     Printer();
@@ -67,6 +67,12 @@ public:
     // The outline of the rectangle with corners (x1, y1) and (x2, y2), in
     // black; afterwards the position is (x2, y2).
     void drawRectangle(qint32 x1, qint32 y1, qint32 x2, qint32 y2);
+    // The width of `text` in the current font as it is printed, and the
+    // width of a page's printable area in the current orientation, both in
+    // twips, so that a layout can fit what it prints to the paper. They can
+    // be asked before anything is printed.
+    qint32 textWidth(const QString &text) const { return measureText(text); }
+    virtual qint32 printableWidth() const = 0;
     // Ends the page and starts the next one of the same job; the position
     // goes back to (0, 0).
     void newPage();
@@ -78,11 +84,27 @@ public:
     // failure or a cancel it throws away what is unfinished instead.
     void finishRun();
 
+    // The user called off the run midway (a backend cancels by itself when
+    // the user declines to choose its PDF file). Nothing more is printed;
+    // jobs already sent to a printer stay sent, while a PDF file is thrown
+    // away whole at finishRun(): a file with part of a printout would pass
+    // for all of it, and must not replace an earlier file of that name.
+    void cancelRun() { cancel(); }
+    // Whether each job is out of the program's hands once sent, as on a
+    // printer. A PDF file holds the run's jobs back until the run is
+    // complete, and keeps none when it is not.
+    virtual bool sendsEachJob() const { return true; }
+
     Status status() const { return m_status; }
     bool isStopped() const { return m_status != Status::Ready || m_finished; }
     QString failureDescription() const { return m_failure; }
-    // Jobs sent so far.
-    int jobsEnded() const { return m_jobsEnded; }
+    // Jobs ended so far, and their pages.
+    qint64 jobsEnded() const { return m_jobsEnded; }
+    qint64 pagesEnded() const { return m_pagesEnded; }
+    // What of them reached its destination for good: on a printer every
+    // job ended; into a PDF file nothing until the file is in place.
+    qint64 jobsDelivered() const { return outputDelivered() ? m_jobsEnded : 0; }
+    qint64 pagesDelivered() const { return outputDelivered() ? m_pagesEnded : 0; }
     bool isJobOpen() const { return m_jobOpen; }
 
 protected:
@@ -93,6 +115,7 @@ protected:
     // twips, for the current font; see printLine() for `widthLimit`.
     virtual qint32 drawTextLine(const QString &text, qint32 widthLimit) = 0;
     virtual void drawRectangleOutline(qint32 x1, qint32 y1, qint32 x2, qint32 y2) = 0;
+    virtual qint32 measureText(const QString &text) const = 0;
     virtual void startNewPage() = 0;
     virtual void endJob() = 0;
     // `keepOutput` is false after a failure or cancel: nothing unfinished
@@ -104,6 +127,7 @@ protected:
 
 private:
     bool openJobIfNeeded();
+    bool outputDelivered() const { return sendsEachJob() || (m_finished && m_status == Status::Ready); }
 
     PrinterOrientation m_orientation = PrinterOrientation::Portrait;
     qint32 m_currentX = 0;
@@ -117,7 +141,9 @@ private:
     QString m_failure;
     bool m_jobOpen = false;
     bool m_finished = false;
-    int m_jobsEnded = 0;
+    qint64 m_jobsEnded = 0;
+    qint64 m_pagesEnded = 0;
+    qint64 m_pagesInOpenJob = 0;
 };
 
 // Told by a long printout after each page it has sent: how many of its

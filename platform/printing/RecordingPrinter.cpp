@@ -82,6 +82,18 @@ void RecordingPrinter::drawRectangleOutline(qint32 x1, qint32 y1, qint32 x2, qin
     m_recording->openJob.calls.append(call);
 }
 
+qint32 RecordingPrinter::measureText(const QString &text) const
+{
+    return qint32(std::lround(text.size() * fontSize() * 20 / 2));
+}
+
+qint32 RecordingPrinter::printableWidth() const
+{
+    constexpr qint32 LetterShortSide = 8 * 1440; // 8.5 inches less the margins
+    constexpr qint32 LetterLongSide = 10.5 * 1440;
+    return orientation() == PrinterOrientation::Landscape ? LetterLongSide : LetterShortSide;
+}
+
 void RecordingPrinter::startNewPage()
 {
     m_recording->openJob.calls.append(stateCall(PrintCall::Kind::NewPage));

@@ -47,7 +47,8 @@ struct PrintRecording {
 };
 
 // A printer for tests: keeps every job as a list of calls. Line heights are
-// 1.15 times the font size, the line spacing of Arial. It can be told to
+// 1.15 times the font size, the line spacing of Arial; every character is
+// half as wide as the font size. It can be told to
 // fail like a spooler that refuses a job, or to be cancelled like a file
 // dialog that the user closes.
 class RecordingPrinter : public Printer {
@@ -66,11 +67,18 @@ public:
     void failAtJobStart(int job, const QString &description);
     // The first job is cancelled as it starts.
     void cancelAtFirstJob() { m_cancelAtFirstJob = true; }
+    // Holds the jobs back until the run is complete, as a PDF file does.
+    void holdJobsUntilRunEnds() { m_sendsEachJob = false; }
+    bool sendsEachJob() const override { return m_sendsEachJob; }
+    // A US Letter page with margins of a quarter inch, like the PDF file.
+    qint32 printableWidth() const override;
 
 protected:
     void startJob() override;
     qint32 drawTextLine(const QString &text, qint32 widthLimit) override;
     void drawRectangleOutline(qint32 x1, qint32 y1, qint32 x2, qint32 y2) override;
+    // Every character half as wide as the font is high.
+    qint32 measureText(const QString &text) const override;
     void startNewPage() override;
     void endJob() override;
     void endRun(bool keepOutput) override;
@@ -84,6 +92,7 @@ private:
     int m_failingJobStart = 0;
     QString m_failure;
     bool m_cancelAtFirstJob = false;
+    bool m_sendsEachJob = true;
 };
 
 } // namespace platform

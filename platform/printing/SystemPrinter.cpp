@@ -71,6 +71,29 @@ void SystemPrinter::drawRectangleOutline(qint32 x1, qint32 y1, qint32 x2, qint32
     m_painter.drawRectangleOutline(x1, y1, x2, y2);
 }
 
+qint32 SystemPrinter::measureText(const QString &text) const
+{
+    return printedTextWidth(*this, text);
+}
+
+qint32 SystemPrinter::printableWidth() const
+{
+    // Before a job there is no device yet: one is made only to read the
+    // printer's page.
+    std::unique_ptr<QPrinter> probe;
+    const QPrinter *device = m_device.get();
+    if (!device) {
+        probe = m_makeDevice();
+        device = probe.get();
+    }
+    if (!device || !device->isValid())
+        return 0;
+    QPageLayout layout = device->pageLayout();
+    layout.setOrientation(orientation() == PrinterOrientation::Landscape ? QPageLayout::Landscape
+                                                                         : QPageLayout::Portrait);
+    return qint32(layout.paintRect(QPageLayout::Point).width() * 20);
+}
+
 void SystemPrinter::startNewPage()
 {
     applyOrientation();

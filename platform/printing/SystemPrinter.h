@@ -25,10 +25,13 @@ public:
     // Whether the system has a default printer to print on.
     static bool isAvailable();
 
+    qint32 printableWidth() const override;
+
 protected:
     void startJob() override;
     qint32 drawTextLine(const QString &text, qint32 widthLimit) override;
     void drawRectangleOutline(qint32 x1, qint32 y1, qint32 x2, qint32 y2) override;
+    qint32 measureText(const QString &text) const override;
     void startNewPage() override;
     void endJob() override;
     void endRun(bool keepOutput) override;

@@ -232,19 +232,14 @@ private slots:
         QVERIFY(after.readAll() == bytes);
     }
 
-    void saveNowWritesTheCollectionNotThePanel()
+    void saveNowRecordsTheLastFile()
     {
         const QString file = folder->writeRolodex("a.crv", {record({"Ann", "Old Street"})});
         window = startOn(file);
-        replaceText(box(window.get(), "txtAddressLine1"), "New Street");
         pressKey(window.get(), Qt::Key_S, Qt::ControlModifier);
         QCOMPARE(CorvanaFolder::readLines(file), QStringList({record({"Ann", "Old Street"})}));
         QCOMPARE(control<StatusPanel>(window.get(), "txtStat")->statusText(), QString("Ready..."));
         QCOMPARE(GetLastFile(), file);
-        // Written back by the mouse, the next save has it.
-        moveMouseOver(nameListView(window.get())->viewport());
-        trigger("mnuSave");
-        QCOMPARE(CorvanaFolder::readLines(file).value(0).split('\t').value(1), QString("New Street"));
     }
 
     void abortLeavesTheFileUntouched()
@@ -423,7 +418,7 @@ private slots:
         // The launcher's Exit unloads the window, which ends the program.
         QCOMPARE(unloaded.size(), 1);
         QVERIFY(!window->isVisible());
-        QCOMPARE(CorvanaFolder::readLines(file), QStringList({record({"Ann"})}));
+        QCOMPARE(CorvanaFolder::readLines(file).value(0).split('\t').value(1), QString("unsaved panel edit"));
         QVERIFY(programState().NoFileOpen);
         QVERIFY(!window->findChild<QTimer *>("Timer1")->isActive());
         QVERIFY(dialogs->boxes.isEmpty());

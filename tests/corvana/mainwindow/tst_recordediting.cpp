@@ -55,15 +55,9 @@ private slots:
         QCOMPARE(window->CurrentAssociations(), QString("\tLetter\t/usr/bin/editor /home/bob.txt\tSheet\t"));
         QVERIFY(!window->RecordChanged());
 
-        // Keyboard choice shows the contact, without writing anything back.
         clickEntry(window.get(), "ann");
         QCOMPARE(window->CurrentAssociations(), QString());
         QCOMPARE(programs->count(), 0);
-        typeInto(box(window.get(), "txtComment"), "edited");
-        QVERIFY(window->RecordChanged());
-        QTest::keyClick(nameListView(window.get()), Qt::Key_Down);
-        QCOMPARE(box(window.get(), "txtName")->text(), QString("Bob"));
-        QCOMPARE(field(14, stored("ann")), QString());
     }
 
     void longValuesShowTheirStart()
@@ -466,16 +460,143 @@ private slots:
         replaceText(box(window.get(), "txtTelephone"), "111");
         cancelSearchWhenShown();
         QTest::mouseClick(control<QWidget>(window.get(), "Toolbar1.Buttons(4)"), Qt::LeftButton);
-        QVERIFY(window->RecordChanged());
-        QCOMPARE(field(6, stored("Bob")), QString("555"));
+        QVERIFY(!window->RecordChanged());
+        QCOMPARE(field(6, stored("Bob")), QString("111"));
         // The offscreen platform does not give the main window back its
         // activation when a modal window closes.
         window->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(window.get()));
+        replaceText(box(window.get(), "txtTelephone"), "222");
         cancelSearchWhenShown();
         pressKey(window.get(), Qt::Key_F5);
         QVERIFY(!window->RecordChanged());
-        QCOMPARE(field(6, stored("Bob")), QString("111"));
+        QCOMPARE(field(6, stored("Bob")), QString("222"));
+    }
+
+    // Every way to save, search, print or reach another name without the
+    // mouse writes the edited contact back first, as the mouse over the
+    // name list does.
+    void keyboardPathsWriteBackTheShownContact_data()
+    {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<int>("listKey"); // a key pressed in the name list
+        QTest::addColumn<QString>("shownAfter");
+        QTest::newRow("Ctrl+S") << "Ctrl+S" << 0 << "Bob";
+        QTest::newRow("Close") << "Close" << 0 << "";
+        QTest::newRow("close box") << "close box" << 0 << "";
+        QTest::newRow("Down") << "" << int(Qt::Key_Down) << "Cid";
+        QTest::newRow("Up") << "" << int(Qt::Key_Up) << "Ann";
+        QTest::newRow("Home") << "" << int(Qt::Key_Home) << "Ann";
+        QTest::newRow("End") << "" << int(Qt::Key_End) << "Dan";
+        QTest::newRow("PageUp") << "" << int(Qt::Key_PageUp) << "Ann";
+        QTest::newRow("PageDown") << "" << int(Qt::Key_PageDown) << "Dan";
+        QTest::newRow("a letter") << "" << int(Qt::Key_D) << "Dan";
+        QTest::newRow("F5") << "F5" << 0 << "Bob";
+        QTest::newRow("toolbar Search") << "toolbar Search" << 0 << "Bob";
+        QTest::newRow("Ctrl+P") << "Ctrl+P" << 0 << "Bob";
+    }
+    void keyboardPathsWriteBackTheShownContact()
+    {
+        QFETCH(QString, path);
+        QFETCH(int, listKey);
+        QFETCH(QString, shownAfter);
+        start({record({"Ann"}),
+               record({"Bob", "", "", "", "", "555", "", "", "", "", "", "", "", "", "Letter", "/bin/ed"}),
+               record({"Cid"}), record({"Dan"})});
+        QListView *list = nameListView(window.get());
+        list->setFocus();
+        QTest::keyClick(list, Qt::Key_Down);
+        QCOMPARE(box(window.get(), "txtName")->text(), QString("Bob"));
+        replaceText(box(window.get(), "txtTelephone"), "999");
+        QVERIFY(window->RecordChanged());
+
+        bool onDisk = false;
+        const auto dismissWhenShown = [this](const char *name) {
+            whenModalShows(window.get(), QString::fromLatin1(name), [](QDialog *dialog) { dialog->reject(); });
+        };
+        if (path == "Ctrl+S") {
+            pressKey(window.get(), Qt::Key_S, Qt::ControlModifier);
+            onDisk = true;
+        } else if (path == "Close") {
+            whenLauncherShows(window.get(), [](frmAction *launcher) { launcher->QuitProgram(); });
+            menuItem(window.get(), "mnuExit")->trigger();
+            onDisk = true;
+        } else if (path == "close box") {
+            QVERIFY(window->close());
+            onDisk = true;
+        } else if (path == "F5" || path == "toolbar Search") {
+            dismissWhenShown("frmSearch");
+            if (path == "F5")
+                pressKey(window.get(), Qt::Key_F5);
+            else
+                window->findChild<QAction *>("Toolbar1.Buttons(4)")->trigger();
+        } else if (path == "Ctrl+P") {
+            dismissWhenShown("frmPrint");
+            pressKey(window.get(), Qt::Key_P, Qt::ControlModifier);
+        } else {
+            list->setFocus();
+            QTest::keyClick(list, Qt::Key(listKey));
+        }
+
+        if (onDisk) {
+            const QStringList lines = CorvanaFolder::readLines(file);
+            QCOMPARE(lines.size(), 4);
+            QCOMPARE(field(6, lines.value(1)), QString("999"));
+            QCOMPARE(field(15, lines.value(1)), QString("Letter"));
+        } else {
+            QVERIFY(!window->RecordChanged());
+            QCOMPARE(field(6, stored("Bob")), QString("999"));
+            QCOMPARE(field(16, stored("Bob")), QString("/bin/ed"));
+            QCOMPARE(window->rolodex()->TotalRecords(), 4);
+        }
+        if (!shownAfter.isEmpty())
+            QCOMPARE(box(window.get(), "txtName")->text(), shownAfter);
+    }
+
+    // The keyboard follows the write-back's rules for the name: a new name
+    // makes a new contact, and an erased one stores nothing.
+    void keyboardWriteBackKeysOnTheName()
+    {
+        start({record({"Ann"}), record({"Bob", "", "", "", "", "555"}), record({"Cid"})});
+        QListView *list = nameListView(window.get());
+        list->setFocus();
+        QTest::keyClick(list, Qt::Key_Down);
+        replaceText(box(window.get(), "txtTelephone"), "999");
+        replaceText(box(window.get(), "txtName"), "Robert");
+        list->setFocus();
+        QTest::keyClick(list, Qt::Key_Up);
+        QCOMPARE(listedNames(window.get()), QStringList({"Ann", "Bob", "Cid", "Robert"}));
+        QCOMPARE(field(6, stored("Bob")), QString("555"));
+        QCOMPARE(field(6, stored("Robert")), QString("999"));
+        // Up went from Robert, the contact just written.
+        QCOMPARE(box(window.get(), "txtName")->text(), QString("Cid"));
+
+        replaceText(box(window.get(), "txtTelephone"), "123");
+        replaceText(box(window.get(), "txtName"), "");
+        QVERIFY(window->RecordChanged());
+        pressKey(window.get(), Qt::Key_S, Qt::ControlModifier);
+        QCOMPARE(CorvanaFolder::readLines(file).size(), 4);
+        QCOMPARE(window->rolodex()->GlobalSearch("123"), QString());
+    }
+
+    // Printing reads the user's selection; writing the edited contact back
+    // first leaves it as it was.
+    void printWritesBackAndKeepsTheSelection()
+    {
+        start({record({"Ann"}), record({"Bob", "", "", "", "", "555"}), record({"Cid"})});
+        QListView *list = nameListView(window.get());
+        list->setFocus();
+        QTest::keyClick(list, Qt::Key_Down, Qt::ShiftModifier);
+        QCOMPARE(selectedNames(window.get()), QStringList({"Ann", "Bob"}));
+        replaceText(box(window.get(), "txtTelephone"), "999");
+        QStringList selectedWhilePrinting;
+        whenModalShows(window.get(), "frmPrint", [&](QDialog *dialog) {
+            selectedWhilePrinting = selectedNames(window.get());
+            dialog->reject();
+        });
+        pressKey(window.get(), Qt::Key_P, Qt::ControlModifier);
+        QCOMPARE(selectedWhilePrinting, QStringList({"Ann", "Bob"}));
+        QCOMPARE(field(6, stored("Bob")), QString("999"));
     }
 };
 

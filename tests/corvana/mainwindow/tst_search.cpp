@@ -325,23 +325,21 @@ private slots:
     void writeBackBeforeSearch_data()
     {
         QTest::addColumn<bool>("fromToolbar");
-        QTest::addColumn<QStringList>("selected");
-        // The menu entry (F5) writes the edited contact back first; the
-        // toolbar button searches the collection as it stands.
-        QTest::newRow("F5") << false << QStringList({"Bob"});
-        QTest::newRow("toolbar") << true << QStringList();
+        // The menu entry (F5) and the toolbar button both write the edited
+        // contact back first, so the search finds the edit.
+        QTest::newRow("F5") << false;
+        QTest::newRow("toolbar") << true;
     }
     void writeBackBeforeSearch()
     {
         QFETCH(bool, fromToolbar);
-        QFETCH(QStringList, selected);
         start({record({"Ann", "Lima"}), record({"Bob", "Oslo"})});
         clickEntry(window.get(), "Bob");
         replaceText(box(window.get(), "txtAddressLine1"), "Quito");
         QVERIFY(window->RecordChanged());
         search({"quito", true}, fromToolbar);
-        QCOMPARE(selectedNames(window.get()), selected);
-        QCOMPARE(window->RecordChanged(), fromToolbar);
+        QCOMPARE(selectedNames(window.get()), QStringList({"Bob"}));
+        QVERIFY(!window->RecordChanged());
         QCOMPARE(box(window.get(), "txtAddressLine1")->text(), QString("Quito"));
     }
 

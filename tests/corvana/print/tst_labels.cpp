@@ -4,8 +4,11 @@
 #include "support/PdfText.h"
 
 #include <QDir>
+#include <QFile>
+#include <QScopeGuard>
 #include <QtTest>
 
+using platform::MessageAnswer;
 using platform::MessageIcon;
 using platform::PrintCall;
 using platform::PrinterOrientation;
@@ -229,11 +232,60 @@ private slots:
         }).Labels();
 
         QCOMPARE(reports, (QList<QPair<qint64, qint64>>{{30, 100}, {60, 100}}));
-        // The sheets sent stay sent; nothing follows them.
+        // The sheets sent stay sent; nothing follows them, and the run
+        // ends as cancelled rather than as a complete printout.
         QCOMPARE(f.printer.jobs().size(), 2);
         QVERIFY(!f.printer.recording()->jobOpen);
-        QVERIFY(f.printer.recording()->outputKept);
-        QVERIFY(f.boxes.boxes.isEmpty());
+        QCOMPARE(f.printer.status(), platform::Printer::Status::Cancelled);
+        QVERIFY(!f.printer.recording()->outputKept);
+        QCOMPARE(f.boxes.boxes.size(), 1);
+        QCOMPARE(f.boxes.boxes[0].text,
+                 QString("Printing cancelled. The 2 pages already sent to the printer will still be printed."));
+        QCOMPARE(f.boxes.boxes[0].title, QString("Print"));
+        QCOMPARE(f.boxes.boxes[0].icon, MessageIcon::Information);
+    }
+
+    void aPdfRunCalledOffLeavesNoFileAndAnEarlierOneUntouched_data()
+    {
+        QTest::addColumn<bool>("chosenInDialog");
+        QTest::newRow("named by CORVANA_PRINT_PDF") << false;
+        QTest::newRow("chosen in the file dialog") << true;
+    }
+    void aPdfRunCalledOffLeavesNoFileAndAnEarlierOneUntouched()
+    {
+        QFETCH(bool, chosenInDialog);
+        PrintFixture f;
+        f.addNumbered(100);
+        const QDir folder(f.home.filePath("out"));
+        QVERIFY(QDir().mkpath(folder.path()));
+        const QString path = folder.filePath("labels.pdf");
+        const QByteArray earlier = "%PDF-1.4 an earlier, complete printout";
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(earlier);
+        file.close();
+        if (chosenInDialog) {
+            f.boxes.saveAnswers.enqueue(path);
+            f.boxes.answers.enqueue(MessageAnswer::Yes); // replace the earlier file
+        } else {
+            qputenv("CORVANA_PRINT_PDF", path.toLocal8Bit());
+        }
+        const auto unsetVariable = qScopeGuard([] { qunsetenv("CORVANA_PRINT_PDF"); });
+        {
+            const std::unique_ptr<platform::Printer> printer = platform::printRuns().startRun(
+                CorvanaPrintRunSettings());
+            LabelPrintout(*printer, f.scope(), [](qint64 done, qint64) { return done < 60; }).Labels();
+            QCOMPARE(printer->status(), platform::Printer::Status::Cancelled);
+        }
+
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QCOMPARE(file.readAll(), earlier);
+        file.close();
+        QCOMPARE(folder.entryList(QDir::Files | QDir::Hidden), QStringList({"labels.pdf"}));
+        const QString last = f.boxes.boxes.isEmpty() ? QString() : f.boxes.boxes.constLast().text;
+        QCOMPARE(last, QString("Printing cancelled. No PDF file was saved."));
+        for (const auto &box : f.boxes.boxes)
+            QVERIFY2(!box.text.contains("saved as a PDF"), qPrintable(box.text));
     }
 
     void labelSheetsInAPdfLandOnTheLabels()

@@ -196,7 +196,10 @@ private slots:
         QCOMPARE(f.printer.jobs().size(), 2); // complete pages, each with its footer
         QCOMPARE(describe(f.printer.jobs()[1]).constLast(), footer(2));
         QVERIFY(!f.printer.recording()->jobOpen);
-        QVERIFY(f.printer.recording()->outputKept);
+        QCOMPARE(f.printer.status(), platform::Printer::Status::Cancelled);
+        QCOMPARE(f.boxes.boxes.size(), 1);
+        QCOMPARE(f.boxes.boxes[0].text,
+                 QString("Printing cancelled. The 2 pages already sent to the printer will still be printed."));
     }
 
     void aTabularPageInAPdfIsLandscapeLetter()

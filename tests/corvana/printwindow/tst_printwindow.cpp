@@ -14,6 +14,7 @@
 #include <QProgressDialog>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScopeGuard>
 #include <QTimer>
 #include <QtTest>
 
@@ -294,6 +295,41 @@ private slots:
         }
     }
 
+    void aCaptionCutOnScreenIsCutOnPaper()
+    {
+        folder->writeSettings("[Settings]\nField9=Modem/Data line with a long caption\n");
+        start();
+        clickEntry(window.get(), "Contact002");
+        const auto *label = window->findChild<QLabel *>("lblModem");
+        QVERIFY(label->text().endsWith(QChar(0x2026))); // cut on screen
+        const QRect modemBox = twips(box(window.get(), "txtModem")->geometry());
+        runs.reset(); // the system's runs: CORVANA_PRINT_PDF names the file
+        const QString path = folder->path("screen.pdf");
+        qputenv("CORVANA_PRINT_PDF", path.toLocal8Bit());
+        const auto unsetVariable = qScopeGuard([] { qunsetenv("CORVANA_PRINT_PDF"); });
+        openPrintWindow([&](frmPrint *dialog) {
+            click(option(dialog, "OptScreen"));
+            clickPrint(dialog);
+        });
+
+        QString error;
+        const QList<PdfPage> pages = readPdfText(path, &error);
+        QVERIFY2(error.isEmpty(), qPrintable(error));
+        QCOMPARE(pages.size(), 1);
+        // The caption is cut as on screen and ends before the box beside it.
+        const auto caption = std::find_if(pages[0].words.cbegin(), pages[0].words.cend(),
+                                          [](const PdfWord &word) { return word.text.startsWith("Mode"); });
+        QVERIFY(caption != pages[0].words.cend());
+        QVERIFY2(caption->text.endsWith(QChar(0x2026)), qPrintable(caption->text));
+        QVERIFY(!pages[0].find("caption"));
+        const double boxLeft = 18 + modemBox.left() / 20.0;
+        for (const PdfWord &word : pages[0].words) {
+            if (qAbs(word.yMin - caption->yMin) < 2 && word.xMin < boxLeft)
+                QVERIFY2(word.xMax <= boxLeft, qPrintable(word.text));
+        }
+        QVERIFY(pages[0].find("MContact002")); // the box's text, whole
+    }
+
     void theTableIsHeadedWithTheTelephoneCaptionsShown()
     {
         folder->writeSettings("[Settings]\nField6=Office\nField7=Fax\nField8=Home\nField9=Data line\n");
@@ -353,10 +389,14 @@ private slots:
         QVERIFY(progressShown);
         const PrintRecording &run = *runs->runs[0];
         // The sheets sent before the cancel stay sent; nothing follows them.
-        QVERIFY(run.jobs.size() >= 1 && run.jobs.size() < 4);
-        QVERIFY(run.outputKept);
+        const qsizetype sent = run.jobs.size();
+        QVERIFY(sent >= 1 && sent < 4);
+        QVERIFY(!run.outputKept);
         QVERIFY(!run.jobOpen);
-        QVERIFY(dialogs->boxes.isEmpty());
+        QCOMPARE(dialogs->boxes.size(), 1);
+        const QString pages = sent == 1 ? QString("The page") : QString("The %1 pages").arg(sent);
+        QCOMPARE(dialogs->boxes[0].text,
+                 "Printing cancelled. " + pages + " already sent to the printer will still be printed.");
     }
 
     void labelsGoToAPdfThroughTheWindow()

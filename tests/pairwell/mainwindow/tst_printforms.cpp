@@ -134,16 +134,18 @@ void tst_PrintForms::buttonsPrintTheCopiesTyped_data()
                                     << "1.5" << 2 << formsSent;
     QTest::newRow("questionnaires 2.5 -> 2") << "SSCommand3"
                                              << "2.5" << 6 << questionnairesSent;
+    // Nothing is printed, and the box says why.
     QTest::newRow("questionnaires 0") << "SSCommand3"
-                                      << "0" << 0 << "";
+                                      << "0" << 0 << "Nothing was printed: the number of copies to print is 0.";
     QTest::newRow("forms nothing") << "SSCommand9"
-                                   << "" << 0 << "";
+                                   << "" << 0 << "Nothing was printed: the number of copies to print is empty.";
     QTest::newRow("forms -1") << "SSCommand9"
-                              << "-1" << 0 << "";
+                              << "-1" << 0 << "Nothing was printed: the number of copies to print is -1.";
     QTest::newRow("questionnaires text") << "SSCommand3"
-                                         << "some" << 0 << "";
+                                         << "some" << 0 << "Nothing was printed: \"some\" is not a number of copies.";
     QTest::newRow("questionnaires 0.4") << "SSCommand3"
-                                        << "0.4" << 0 << "";
+                                        << "0.4" << 0
+                                        << "Nothing was printed: the number of copies to print, 0.4, rounds to 0.";
 }
 
 void tst_PrintForms::buttonsPrintTheCopiesTyped()
@@ -159,9 +161,13 @@ void tst_PrintForms::buttonsPrintTheCopiesTyped()
 
     QTest::mouseClick(m_window->findChild<QPushButton *>(button), Qt::LeftButton);
 
+    QCOMPARE(m_dialogs->boxes.size(), 1);
+    QCOMPARE(m_dialogs->boxes[0].text, message);
+    QCOMPARE(m_dialogs->boxes[0].title, QStringLiteral("Pairwell"));
+    QCOMPARE(m_dialogs->boxes[0].icon, MessageIcon::Information);
     if (jobs == 0) {
         QVERIFY(m_runs->runs.isEmpty());
-        QVERIFY(m_dialogs->boxes.isEmpty());
+        QVERIFY(!platform::mousePointer().isHourglass());
         return;
     }
     QCOMPARE(m_runs->runs.size(), 1);
@@ -174,10 +180,6 @@ void tst_PrintForms::buttonsPrintTheCopiesTyped()
     QCOMPARE(run.jobs[0].lines().at(1).text, title);
     QVERIFY(hourglassWhilePrinting);
     QVERIFY(!platform::mousePointer().isHourglass());
-    QCOMPARE(m_dialogs->boxes.size(), 1);
-    QCOMPARE(m_dialogs->boxes[0].text, message);
-    QCOMPARE(m_dialogs->boxes[0].title, QStringLiteral("Pairwell"));
-    QCOMPARE(m_dialogs->boxes[0].icon, MessageIcon::Information);
 }
 
 void tst_PrintForms::aPrinterThatFailsIsReported()
@@ -218,10 +220,16 @@ void tst_PrintForms::manyCopiesCanBeCalledOff()
 
     QVERIFY(copiesWhenCalledOff >= 1);
     QCOMPARE(m_runs->runs.size(), 1);
-    QVERIFY2(m_runs->runs[0]->jobs.size() <= copiesWhenCalledOff + 1,
-             qPrintable(QString::number(m_runs->runs[0]->jobs.size())));
+    const qsizetype sent = m_runs->runs[0]->jobs.size();
+    QVERIFY2(sent <= copiesWhenCalledOff + 1, qPrintable(QString::number(sent)));
     QVERIFY(!platform::mousePointer().isHourglass());
     QVERIFY(!QApplication::activeModalWidget());
+    // Not "have been sent": the box tells how many of the copies went out.
+    QCOMPARE(m_dialogs->boxes.size(), 1);
+    QCOMPARE(m_dialogs->boxes[0].text,
+             QStringLiteral("Printing cancelled. %1 of 100000000 member information forms %2 sent to the printer.")
+                 .arg(sent)
+                 .arg(sent == 1 ? "was" : "were"));
 }
 
 QTEST_MAIN(tst_PrintForms)

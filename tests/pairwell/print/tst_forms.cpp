@@ -5,6 +5,7 @@
 #include "platform/printing/RecordingPrinter.h"
 #include "support/PdfText.h"
 
+#include <QDir>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -74,6 +75,11 @@ private slots:
     void copiesFromTheBoxText();
     void aFailingPrinterStopsTheCopies();
     void questionnaireInAPdf();
+    void aLongServiceNameFitsThePaper_data();
+    void aLongServiceNameFitsThePaper();
+    void noCopiesSayWhyNothingWasPrinted_data();
+    void noCopiesSayWhyNothingWasPrinted();
+    void calledOffCopiesSayHowManyWentOut();
 };
 
 void tst_Forms::memberInformationFormLineByLine_data()
@@ -147,6 +153,7 @@ void tst_Forms::questionnaireIsThreeOnePageJobs()
         "",
         spaces(50) + "Sunrise Questionnaire",
         "",
+        "Name " + underscores(50),
         "",
         "Please answer all the following questions.  Please choose only *one* answer for each question.",
         "There are no right or wrong answers; this is only a survey of your likes, dislikes, and feelings.",
@@ -156,12 +163,12 @@ void tst_Forms::questionnaireIsThreeOnePageJobs()
     expectedFirst += questionLines(1, 18, false);
     QCOMPARE(first, expectedFirst);
     // The questions as they are worded on paper.
-    QCOMPARE(first.mid(8, 2), (QStringList{"1) Which of the following activities do you enjoy the most?",
+    QCOMPARE(first.mid(9, 2), (QStringList{"1) Which of the following activities do you enjoy the most?",
                                            "      a) Reading     b) Watching T.V.     c) Playing sports     "
                                            "d) Hiking     e) Using the Internet"}));
-    QCOMPARE(first.mid(8 + 12 * 3, 2),
+    QCOMPARE(first.mid(9 + 12 * 3, 2),
              (QStringList{"13) I find telephone calls to be welcome interruptions.", "       a) True     b) False"}));
-    QCOMPARE(first.mid(8 + 14 * 3, 2), (QStringList{"15) How frequently do you go to bars?",
+    QCOMPARE(first.mid(9 + 14 * 3, 2), (QStringList{"15) How frequently do you go to bars?",
                                                     "       a) Very frequently     b) Occasionally     c) Seldom     "
                                                     "d) Never"}));
     QVERIFY(first.constLast().startsWith(QLatin1String("       a) True")));
@@ -265,8 +272,13 @@ void tst_Forms::questionnaireInAPdf()
     QVERIFY(qAbs(first->yMin - please->yMin - 4 * lineHeight) <= 1);
     const PdfWord *title = pages[0].find("Questionnaire");
     QVERIFY(title);
-    QVERIFY(qAbs(title->yMin - please->yMin + 3 * lineHeight) <= 1);
+    QVERIFY(qAbs(title->yMin - please->yMin + 4 * lineHeight) <= 1);
     QVERIFY(title->xMin > 100); // behind its fifty spaces
+    // The member's name goes on a line of its own between title and heading.
+    const PdfWord *name = pages[0].find("Name");
+    QVERIFY(name);
+    QVERIFY(qAbs(name->yMin - please->yMin + 2 * lineHeight) <= 1);
+    QVERIFY(qAbs(name->xMin - Margin) <= 1);
 
     // Each page starts with the question that the previous one left off at,
     // two lines down, and nothing runs off the right of the printable area.
@@ -274,15 +286,122 @@ void tst_Forms::questionnaireInAPdf()
     for (int page = 1; page <= 2; ++page) {
         const PdfWord *start = pages[page].find(pageStarts[page - 1].first);
         QVERIFY2(start, qPrintable(pageStarts[page - 1].first));
-        QVERIFY(qAbs(start->yMin - please->yMin + 2 * lineHeight) <= 1);
+        QVERIFY(qAbs(start->yMin - please->yMin + 3 * lineHeight) <= 1);
         QVERIFY(!pages[page].find(pageStarts[page - 1].second));
     }
     QVERIFY(pages[0].find("18)"));
     QVERIFY(pages[2].find("50)"));
     for (const PdfPage &page : pages) {
-        for (const PdfWord &word : page.words)
+        for (const PdfWord &word : page.words) {
             QVERIFY2(word.xMax <= page.width - Margin + 0.5, qPrintable(word.text));
+            QVERIFY2(word.yMax <= page.height - Margin + 0.5, qPrintable(word.text));
+        }
     }
+}
+
+void tst_Forms::aLongServiceNameFitsThePaper_data()
+{
+    QTest::addColumn<int>("form");
+    QTest::addColumn<int>("nameLength");
+    QTest::addColumn<int>("titleLines");
+    QTest::addColumn<int>("leadingSpaces");
+    QTest::addColumn<double>("fontSize");
+    const int forms = int(PrintedForm::MemberInformation);
+    const int questionnaires = int(PrintedForm::Questionnaire);
+    // The recording printer's characters are 100 twips wide at 10 points,
+    // on a line of 11520 twips.
+    QTest::newRow("form: fits behind its spaces") << forms << 49 << 1 << 45 << 10.0;
+    QTest::newRow("form: fewer spaces") << forms << 89 << 1 << 9 << 10.0;
+    QTest::newRow("form: smaller, at the left") << forms << 119 << 1 << 0 << 8.0;
+    QTest::newRow("questionnaire: smaller, at the left") << questionnaires << 119 << 1 << 0 << 8.5;
+    QTest::newRow("form: two lines") << forms << 249 << 2 << 0 << 6.0;
+    QTest::newRow("questionnaire: two lines") << questionnaires << 249 << 2 << 0 << 6.0;
+}
+
+void tst_Forms::aLongServiceNameFitsThePaper()
+{
+    QFETCH(int, form);
+    QFETCH(int, nameLength);
+    QFETCH(int, titleLines);
+    QFETCH(int, leadingSpaces);
+    QFETCH(double, fontSize);
+    QStringList words;
+    for (int length = 0; length < nameLength; length += 10)
+        words << QStringLiteral("Sunrise%1").arg(length / 10, 2, 10, QLatin1Char('0'));
+    const QString serviceName = words.join(' ').left(nameLength);
+    QCOMPARE(serviceName.size(), nameLength);
+    RecordingPrinter printer;
+    PrintForms(printer, PrintedForm(form), serviceName, 1);
+    printer.finishRun();
+
+    const QList<PrintCall> lines = printer.jobs()[0].lines();
+    const QString suffix = form == int(PrintedForm::Questionnaire) ? " Questionnaire" : " Information Form";
+    QStringList title;
+    for (int line = 1; line <= titleLines; ++line) {
+        const PrintCall &call = lines.at(line);
+        title << call.text.trimmed();
+        QVERIFY2(call.text.size() * call.fontSize * 10 <= 8 * 1440, qPrintable(call.text));
+        QCOMPARE(call.fontSize, fontSize);
+    }
+    QCOMPARE(lines.at(1).text.indexOf(QLatin1String("Sunrise")), leadingSpaces);
+    QCOMPARE(title.join(' '), serviceName + suffix);
+    // The form below the title is printed as always.
+    const PrintCall &after = lines.at(titleLines + 1);
+    QCOMPARE(after.text, QString());
+    QCOMPARE(after.fontSize, 10.0);
+}
+
+void tst_Forms::noCopiesSayWhyNothingWasPrinted_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("empty") << "  "
+                           << "Nothing was printed: the number of copies to print is empty.";
+    QTest::newRow("text") << "abc"
+                          << "Nothing was printed: \"abc\" is not a number of copies.";
+    QTest::newRow("0.4") << "0.4"
+                         << "Nothing was printed: the number of copies to print, 0.4, rounds to 0.";
+    QTest::newRow("0") << "0"
+                       << "Nothing was printed: the number of copies to print is 0.";
+    QTest::newRow("-2") << " -2 "
+                        << "Nothing was printed: the number of copies to print is -2.";
+}
+
+void tst_Forms::noCopiesSayWhyNothingWasPrinted()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, message);
+    QCOMPARE(RequestedCopies(text), qint64(0));
+    QCOMPARE(NoCopiesMessage(text), message);
+}
+
+void tst_Forms::calledOffCopiesSayHowManyWentOut()
+{
+    const auto callOffAfter = [](qint64 copies) { return [copies](qint64 done, qint64) { return done < copies; }; };
+    RecordingPrinter printer;
+    QCOMPARE(PrintForms(printer, PrintedForm::Questionnaire, "Sunrise", 5000, callOffAfter(3)), qint64(3));
+    printer.finishRun();
+    QCOMPARE(printer.status(), platform::Printer::Status::Cancelled);
+    QCOMPARE(printer.jobs().size(), 9);
+    QCOMPARE(FormsCancelledMessage(PrintedForm::Questionnaire, printer, 3, 5000),
+             QStringLiteral("Printing cancelled. 3 of 5000 questionnaires were sent to the printer."));
+    QCOMPARE(FormsCancelledMessage(PrintedForm::MemberInformation, printer, 1, 20),
+             QStringLiteral("Printing cancelled. 1 of 20 member information forms was sent to the printer."));
+
+    // A PDF file keeps nothing of a run called off.
+    QTemporaryDir folder;
+    const QString path = folder.filePath("forms.pdf");
+    qputenv("PAIRWELL_PRINT_PDF", path.toLocal8Bit());
+    {
+        const std::unique_ptr<platform::Printer> pdf = platform::printRuns().startRun(PairwellPrintRunSettings());
+        PrintForms(*pdf, PrintedForm::MemberInformation, "Sunrise", 5000, callOffAfter(2));
+        pdf->finishRun();
+        QCOMPARE(pdf->pagesDelivered(), qint64(0));
+        QCOMPARE(FormsCancelledMessage(PrintedForm::MemberInformation, *pdf, 2, 5000),
+                 QStringLiteral("Printing cancelled. No PDF file was saved."));
+    }
+    qunsetenv("PAIRWELL_PRINT_PDF");
+    QVERIFY(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden).isEmpty());
 }
 
 QTEST_MAIN(tst_Forms)

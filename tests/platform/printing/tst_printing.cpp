@@ -358,6 +358,84 @@ private slots:
         QCOMPARE(unusedPdfPath(dir.path(), "Corvana"), dir.filePath("Corvana (3).pdf"));
     }
 
+    void aRunCalledOffKeepsWhatAPrinterWasSentAndNoPdfFile()
+    {
+        RecordingPrinter printer;
+        printer.printLine("sheet 1");
+        printer.newPage();
+        printer.endDoc();
+        printer.printLine("sheet 2, never sent");
+        printer.cancelRun();
+        printer.printLine("nor this");
+        printer.finishRun();
+        QCOMPARE(printer.status(), Printer::Status::Cancelled);
+        QCOMPARE(printer.jobs().size(), 1);
+        QCOMPARE(printer.jobsDelivered(), 1);
+        QCOMPARE(printer.pagesDelivered(), 2);
+        QVERIFY(!printer.recording()->outputKept);
+
+        // A PDF file holds its pages back: a run called off keeps none, and
+        // the file it would have replaced stays as it was.
+        QTemporaryDir dir;
+        const QString path = dir.filePath("run.pdf");
+        QFile earlier(path);
+        QVERIFY(earlier.open(QIODevice::WriteOnly));
+        earlier.write("earlier");
+        earlier.close();
+        PdfVariableScope variable(path);
+        RecordingDialogs dialogs;
+        PdfPrinter pdf(testRunSettings());
+        pdf.printLine("page 1");
+        pdf.endDoc();
+        QCOMPARE(pdf.pagesEnded(), 1);
+        pdf.cancelRun();
+        pdf.finishRun();
+        QCOMPARE(pdf.pagesDelivered(), 0);
+        QVERIFY(earlier.open(QIODevice::ReadOnly));
+        QCOMPARE(earlier.readAll(), QByteArray("earlier"));
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList({"run.pdf"}));
+        QVERIFY(dialogs.boxes.isEmpty());
+    }
+
+    void textIsMeasuredAsItIsPrinted()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath("measure.pdf");
+        PdfVariableScope variable(path);
+        PdfPrinter printer(testRunSettings());
+        printer.setFontName("Liberation Mono");
+        printer.setFontSize(10);
+        // Asked before anything is printed: a US Letter page less its margins.
+        QCOMPARE(printer.printableWidth(), (612 - 36) * 20);
+        const qint32 word = printer.textWidth("Measured");
+        QVERIFY2(qAbs(word - 8 * 120) <= 2, qPrintable(QString::number(word))); // 0.6 em a character
+        printer.setFontSize(20);
+        QVERIFY(qAbs(printer.textWidth("Measured") - 2 * word) <= 2);
+        printer.printLine("Measured");
+        printer.finishRun();
+        const QList<PdfPage> pages = readPdfText(path);
+        QCOMPARE(pages.size(), 1);
+        const PdfWord *printed = pages[0].find("Measured");
+        QVERIFY(printed);
+        QVERIFY(qAbs((printed->xMax - printed->xMin) - 2 * word / 20.0) <= 1.0);
+
+        PdfPrinter landscape(testRunSettings());
+        landscape.setOrientation(PrinterOrientation::Landscape);
+        QCOMPARE(landscape.printableWidth(), (792 - 36) * 20);
+        // The system printer reads its page from the printer.
+        auto device = [] {
+            auto printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
+            printer->setOutputFormat(QPrinter::PdfFormat);
+            printer->setPageSize(QPageSize(QPageSize::A4));
+            printer->setPageMargins(QMarginsF(36, 36, 36, 36), QPageLayout::Point);
+            return printer;
+        };
+        SystemPrinter system(testRunSettings(), device);
+        QVERIFY(qAbs(system.printableWidth() - (595 - 72) * 20) <= 20);
+        system.setOrientation(PrinterOrientation::Landscape);
+        QVERIFY(qAbs(system.printableWidth() - (842 - 72) * 20) <= 20);
+    }
+
     void theSystemPrinterSendsEachJobOnItsOwnWithinThePrintableArea()
     {
         QTemporaryDir dir;
