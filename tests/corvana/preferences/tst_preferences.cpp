@@ -556,6 +556,11 @@ private slots:
             QTest::keyClick(slider, Qt::Key_End);
             QCOMPARE(dialog->findChild<QLabel *>("lblFontSize")->text(), QString("14"));
             QTest::keyClick(slider, Qt::Key_Escape);
+            // The desktop hands the activation back to the main window before
+            // the file opens; the offscreen platform does not by itself.
+            QWidget *mainWindow = dialog->parentWidget();
+            mainWindow->activateWindow();
+            QVERIFY(QTest::qWaitForWindowActive(mainWindow));
         });
         window = startWithLauncher([](frmAction *launcher) {
             launcher->activateWindow();
