@@ -84,6 +84,14 @@ void ControlGeometry::ActiveResize(QSize scale) const
     }
 }
 
+void ControlGeometry::setRecordedFontSize(const QObject *member, double points)
+{
+    const qsizetype index = indexOf(member);
+    if (index < 0 || m_records[index].FontSize <= 0)
+        return;
+    m_records[index].FontSize = toRecord(points);
+}
+
 qsizetype ControlGeometry::indexOf(const QObject *member) const
 {
     for (qsizetype i = 0; i < m_members.size(); ++i)

@@ -40,6 +40,12 @@ public:
     // shows every member, menus included.
     void ActiveResize(QSize scale) const;
 
+    // Makes `points` the recorded font size of `member`, so that the next
+    // pass scales a font the program changed since the layout was recorded
+    // (a new default size) instead of putting the old one back. A member
+    // that is not recorded, or has no font, is left alone.
+    void setRecordedFontSize(const QObject *member, double points);
+
     bool isRecorded() const { return !m_records.isEmpty(); }
     qsizetype count() const { return m_records.size(); }
     const GeometryRecord &record(qsizetype index) const { return m_records.at(index); }

@@ -2,6 +2,7 @@
 
 #include "platform/DesktopLinks.h"
 #include "platform/Dialogs.h"
+#include "platform/FocusRing.h"
 #include "platform/MousePointer.h"
 
 #include <QApplication>
@@ -91,6 +92,7 @@ public:
     MessageAnswer messageBox(const QString &text, const QString &title, MessageIcon icon,
                              MessageButtons buttons) override
     {
+        const FocusReturn focusBack;
         QMessageBox box(toQt(icon), title, text, toQt(buttons), QApplication::activeWindow());
         // The text often holds a contact's name or a path: never markup.
         box.setTextFormat(Qt::PlainText);
@@ -108,6 +110,7 @@ public:
 
     std::optional<QString> inputBox(const QString &prompt, const QString &title, const QString &defaultText) override
     {
+        const FocusReturn focusBack;
         QInputDialog dialog(QApplication::activeWindow());
         dialog.setWindowTitle(title);
         dialog.setInputMode(QInputDialog::TextInput);
@@ -129,6 +132,7 @@ public:
     QString openFileName(const OpenFileRequest &request) override
     {
         const QString filters = toQtFilter(request.filter);
+        const FocusReturn focusBack;
         QFileDialog dialog(QApplication::activeWindow(), request.title, request.initialFolder, filters);
         dialog.setAcceptMode(QFileDialog::AcceptOpen);
         // A name that does not exist yet may be typed, as for a new file.
@@ -151,6 +155,7 @@ public:
 
     QString saveFileName(const SaveFileRequest &request) override
     {
+        const FocusReturn focusBack;
         QFileDialog dialog(QApplication::activeWindow(), request.title, request.initialFolder,
                            toQtFilter(request.filter));
         dialog.setAcceptMode(QFileDialog::AcceptSave);

@@ -2,6 +2,7 @@
 
 #include "corvana/records/FieldToolkit.h"
 #include "corvana/records/clsCorvana.h"
+#include "platform/TrimSpaces.h"
 
 namespace {
 
@@ -57,12 +58,35 @@ QString removeAssociation(const QString &pairs, int index)
     return joinAssociationPairs(associations);
 }
 
+QList<Association> associationsInRecord(const QString &record)
+{
+    QList<Association> associations;
+    if (record.isEmpty())
+        return associations;
+    const QStringList fields = record.split(TAB);
+    for (qsizetype title = FixedFieldCount; title < fields.size(); title += 2) {
+        // One TAB at the very end of a record adds no field.
+        if (title == fields.size() - 1 && fields.at(title).isEmpty())
+            break;
+        QString commandLine = fields.value(title + 1);
+        qsizetype leadingSpaces = 0;
+        while (leadingSpaces < commandLine.size() && commandLine.at(leadingSpaces) == QLatin1Char(' '))
+            ++leadingSpaces;
+        commandLine.remove(0, leadingSpaces);
+        associations.append({platform::trimSpaces(fields.at(title)), commandLine});
+    }
+    return associations;
+}
+
+QString associationsOfRecord(const QString &record)
+{
+    return joinAssociationPairs(associationsInRecord(record));
+}
+
 QString associationCommandLine(const QString &record, int index)
 {
-    const qint64 field = FixedFieldCount + 2 + 2 * qint64(index);
-    if (index < 0 || record.isEmpty() || field > DelimiterFieldCount(record, TAB))
-        return QString();
-    return Delimiter(record, TAB, qint16(field));
+    const QList<Association> associations = associationsInRecord(record);
+    return index >= 0 && index < associations.size() ? associations.at(index).commandLine : QString();
 }
 
 QString MakeCommandLine(const QString &programPath, const QString &filePath)

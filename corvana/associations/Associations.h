@@ -27,8 +27,16 @@ QString appendAssociation(const QString &pairs, const QString &title, const QStr
 QString renameAssociation(const QString &pairs, int index, const QString &title);
 QString removeAssociation(const QString &pairs, int index);
 
+// The associations of the record string `record` (fields 15 and up), as
+// the text TAB title TAB command line for each pair. A title is taken
+// without the spaces at its ends, like every other field; a command line
+// only without those at its start, since the file's name, which ends it,
+// may end in a space and then names another file without it.
+QString associationsOfRecord(const QString &record);
+
 // The command line of association `index` (0 for the first) of the record
-// string `record`; the empty text when it has none.
+// string `record`, read as associationsOfRecord() reads it; the empty text
+// when it has none.
 QString associationCommandLine(const QString &record, int index);
 
 // The command line stored for a file opened by a program: the program's

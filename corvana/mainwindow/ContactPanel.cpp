@@ -21,9 +21,11 @@ ContactPanel::ContactPanel(const platform::WindowBuilder &controls, QObject *par
         m_fields[i]->setTypingLimit(table[i].limit);
         m_labels[i] = controls.control<AutoSizeLabel>(QString::fromLatin1(table[i].label));
         QPalette text = m_labels[i]->palette();
-        // Black while enabled; disabled, a caption greys out like its box.
+        // Black while enabled; disabled, a darker grey than the style's, so
+        // the captions stay readable without an open file.
         text.setColor(QPalette::Active, QPalette::WindowText, Qt::black);
         text.setColor(QPalette::Inactive, QPalette::WindowText, Qt::black);
+        text.setColor(QPalette::Disabled, QPalette::WindowText, DisabledTextColour);
         m_labels[i]->setPalette(text);
     }
     fitLabels();
@@ -47,19 +49,19 @@ void ContactPanel::showRecord(const QString &record)
 {
     m_associationList->clear();
     for (int n = 1; n <= FixedFieldCount; ++n) {
-        field(n)->setFieldText(record.isEmpty() ? QString() : Delimiter(record, TAB, qint16(n)));
+        FieldBox *box = field(n);
+        box->setFieldText(record.isEmpty() ? QString() : Delimiter(record, TAB, qint16(n)));
         // A text longer than its box shows its start, where the telephone
-        // number's "+" or the street name is.
-        field(n)->setCursorPosition(0);
+        // number's "+" or the street name is; the box the user types in has
+        // the caret at the end, as when it got the focus.
+        if (box->hasFocus())
+            MoveEndText(box);
+        else
+            box->setCursorPosition(0);
     }
-    m_associations.clear();
-    const qint64 count = record.isEmpty() ? 0 : DelimiterFieldCount(record, TAB);
-    for (qint64 i = FixedFieldCount + 1; i <= count; i += 2) {
-        const QString title = Delimiter(record, TAB, qint16(i));
-        const QString path = Delimiter(record, TAB, qint16(i + 1));
-        m_associationList->addItem(title);
-        m_associations += TAB + title + TAB + path;
-    }
+    m_associations = associationsOfRecord(record);
+    for (const Association &association : associationPairs(m_associations))
+        m_associationList->addItem(association.title);
     if (m_associationList->count() > 0)
         m_associationList->setCurrentRow(0);
     // Filling the boxes raised their change notifications.

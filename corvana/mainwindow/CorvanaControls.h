@@ -4,6 +4,7 @@
 #include "corvana/settings/Settings.h"
 #include "platform/WindowBuilder.h"
 
+#include <QColor>
 #include <QLabel>
 #include <QLineEdit>
 #include <QList>
@@ -22,6 +23,11 @@ inline constexpr platform::ControlKind PictureButton{"PictureButton"}; // large 
 inline constexpr platform::ControlKind StatusPanel{"StatusPanel"};     // the status bar
 inline constexpr platform::ControlKind NameList{"NameList"};           // the name list's view
 } // namespace CorvanaKind
+
+// The text of a control that is switched off. The style's own grey all but
+// vanishes on the light grey face of Corvana's windows; this one stays
+// readable and still looks unavailable.
+inline const QColor DisabledTextColour(112, 112, 112);
 
 // Makes the generic kinds and Corvana's own; every window of Corvana is
 // built with it.

@@ -19,7 +19,9 @@
 #include "corvana/settings/Settings.h"
 #include "platform/Centring.h"
 #include "platform/Dialogs.h"
+#include "platform/FocusRing.h"
 #include "platform/HelpWindow.h"
+#include "platform/KeyboardMenu.h"
 #include "platform/MousePointer.h"
 #include "platform/ProgramFolder.h"
 #include "platform/TrimSpaces.h"
@@ -103,6 +105,9 @@ frmMain::frmMain(const QString &commandLine, QWidget *parent)
     m_client->setObjectName(QStringLiteral("frmMainClient"));
     QPalette background = m_client->palette();
     background.setColor(QPalette::Window, FormBackground);
+    // Without an open file the captions and frame titles stay readable.
+    for (QPalette::ColorRole role : {QPalette::WindowText, QPalette::Text})
+        background.setColor(QPalette::Disabled, role, DisabledTextColour);
     m_client->setPalette(background);
     m_client->setAutoFillBackground(true);
     QFont designFont(QStringLiteral("Arial"));
@@ -126,7 +131,8 @@ frmMain::frmMain(const QString &commandLine, QWidget *parent)
     for (const char *name : {"fmeCompany", "fmeRolodex", "fmeProgram"}) {
         auto *frame = m_controls.control<QGroupBox>(QString::fromLatin1(name));
         QPalette caption = frame->palette();
-        // Enabled only: a disabled frame keeps the greyed-out title.
+        // Enabled only: a disabled frame shows its title in the window's
+        // darker disabled grey.
         caption.setColor(QPalette::Active, QPalette::WindowText, FrameCaptionColour);
         caption.setColor(QPalette::Inactive, QPalette::WindowText, FrameCaptionColour);
         frame->setPalette(caption);
@@ -160,6 +166,7 @@ frmMain::frmMain(const QString &commandLine, QWidget *parent)
     buildMenus();
     buildToolbar();
     connectControls();
+    platform::keepFocusVisible();
 
     resize(platform::twipsToPixels(DesignWidth),
            platform::twipsToPixels(DesignHeight) + menuBar()->sizeHint().height());
@@ -186,7 +193,8 @@ void frmMain::buildMenus()
         const QString caption = QString::fromUtf8(row.caption);
         QAction *entry = nullptr;
         if (!row.menu) {
-            QMenu *menu = menuBar()->addMenu(caption);
+            QMenu *menu = new platform::KeyboardMenu(caption, menuBar());
+            menuBar()->addMenu(menu);
             menu->setObjectName(name);
             m_menus.insert(name, menu);
             entry = menu->menuAction();
@@ -212,7 +220,11 @@ void frmMain::buildMenus()
             [this](int index) { AssociateProgram(qint16(index)); });
 
     // Associate joins the bar with the first layout pass; Program and
-    // Autodial are pop-up menus only.
+    // Autodial are pop-up menus only. They leave the bar altogether: hidden
+    // there, they would still take their letters, and Alt+A would open
+    // Associate only every other time, the hidden Autodial in between.
+    menuBar()->removeAction(mnuProgramit->menuAction());
+    menuBar()->removeAction(mnuAutodial->menuAction());
     mnuAssocProg->menuAction()->setVisible(false);
     mnuProgramit->menuAction()->setVisible(false);
     mnuAutodial->menuAction()->setVisible(false);
@@ -284,6 +296,10 @@ void frmMain::connectAutodial()
         {"lblModem", "txtModem"},
         {"txtModem", "txtModem"},
     };
+    FieldBox *telephone = field(FieldTelephone);
+    telephone->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(telephone, &QWidget::customContextMenuRequested, this,
+            [this, telephone](const QPoint &position) { showTelephoneMenu(telephone->mapToGlobal(position)); });
     for (const auto &offer : offers) {
         QWidget *control = m_controls.control(QString::fromLatin1(offer.control));
         auto *offered = m_controls.control<FieldBox>(QString::fromLatin1(offer.offered));
@@ -584,6 +600,7 @@ void frmMain::ShowPreferences()
 
 void frmMain::PrintRecord()
 {
+    const platform::FocusReturn focusBack;
     // What is printed is the user's selection, which a write-back would
     // narrow to the written contact: it is put back afterwards.
     if (RecordChanged()) {
@@ -645,8 +662,12 @@ void frmMain::applyDefaultFonts()
     font.setPointSizeF(defaultFontSize());
     font.setBold(false);
     for (QWidget *control : m_controls.controls()) {
-        if (followsFileState(control))
-            control->setFont(font);
+        if (!followsFileState(control))
+            continue;
+        control->setFont(font);
+        // The layout pass scales the recorded size: a size chosen in the
+        // preferences since start-up takes its place, as a new font name does.
+        m_geometry.setRecordedFontSize(control, font.pointSizeF());
     }
     QFont bold = font;
     bold.setBold(true);
@@ -832,6 +853,7 @@ void frmMain::ClearAll()
 
 void frmMain::SearchRecord()
 {
+    const platform::FocusReturn focusBack;
     {
         frmSearch search(this);
         search.exec();
@@ -892,11 +914,16 @@ void frmMain::fmeCompany_MouseMove(const QPoint &position)
 
 void frmMain::autoDial(FieldBox *txtBox, const QPoint &globalPosition)
 {
+    offerNumber(txtBox);
+    mnuAutodial->popup(globalPosition);
+}
+
+void frmMain::offerNumber(FieldBox *txtBox)
+{
     m_offeredNumber = txtBox->text();
     // An ampersand in the number is shown, not taken as the item's key.
     QString shown = m_offeredNumber;
     menuItem("mnuDial")->setText(QStringLiteral("Dial ") + shown.replace(QLatin1Char('&'), QStringLiteral("&&")));
-    mnuAutodial->popup(globalPosition);
 }
 
 void frmMain::mnuDial_Click()
@@ -1019,6 +1046,8 @@ bool frmMain::event(QEvent *event)
 
 bool frmMain::eventFilter(QObject *watched, QEvent *event)
 {
+    if (keyboardContextMenu(watched, event))
+        return true;
     switch (event->type()) {
     case QEvent::Resize:
         if (watched == m_client) {
@@ -1055,6 +1084,8 @@ bool frmMain::eventFilter(QObject *watched, QEvent *event)
             lstProgram_DblClick();
         break;
     case QEvent::KeyPress: {
+        if (watched == lstProgram && lstProgram_KeyDown(static_cast<QKeyEvent *>(event)))
+            return true;
         if (watched == lstName)
             lstName_KeyDown();
         const int key = static_cast<QKeyEvent *>(event)->key();

@@ -21,6 +21,7 @@ struct ScreenContents;
 struct TabularHeadings;
 class QAction;
 class QGroupBox;
+class QKeyEvent;
 class QListView;
 class QListWidget;
 class QMenu;
@@ -187,6 +188,16 @@ private:
     void lstProgram_MouseMove();
     void fmeProgram_MouseMove(const QPoint &position);
     void lstProgram_DblClick();
+    // Enter or Space in the associations list opens the chosen file.
+    bool lstProgram_KeyDown(QKeyEvent *event);
+
+    // The keyboard's way to the pop-up menus (frmMainKeyboard.cpp): the
+    // context-menu key and Shift+F10 open what a right click opens.
+    bool keyboardContextMenu(QObject *watched, QEvent *event);
+    void lstProgram_ContextKey(const QPoint &globalPosition);
+    void showTelephoneMenu(const QPoint &globalPosition);
+    // Puts the number of `txtBox` on the Dial entry.
+    void offerNumber(FieldBox *txtBox);
 
     QString m_commandLine;
     QWidget *m_client;

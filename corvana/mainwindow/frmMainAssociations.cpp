@@ -10,6 +10,7 @@
 #include "platform/Dialogs.h"
 
 #include <QGroupBox>
+#include <QKeyEvent>
 #include <QListWidget>
 #include <QMenu>
 #include <QMouseEvent>
@@ -28,6 +29,13 @@ void frmMain::AssociateProgram(qint16 index)
 {
     const QString title = GetProgramTitle(index);
     const QString programPath = GetProgramPath(index);
+    // An association belongs to the contact on screen, which is stored
+    // under its name: without one it would be listed and never stored.
+    if (clsRolodex::IsBlankName(field(FieldName)->text())) {
+        platform::showMessage(QStringLiteral("To associate a file, show a contact or type a name first."),
+                              QStringLiteral("Associate ") + title.toUpper(), platform::MessageIcon::Exclamation);
+        return;
+    }
     const QString file = platform::dialogs().openFileName(associationFileRequest(title));
     // A cancelled dialog may still hold its pattern.
     if (file.isEmpty() || file.contains(QLatin1Char('*')))
@@ -100,6 +108,20 @@ void frmMain::lstProgram_DblClick()
     if (IsMinimizeSet())
         showMinimized();
     MouseArrow();
+}
+
+bool frmMain::lstProgram_KeyDown(QKeyEvent *event)
+{
+    const int key = event->key();
+    if ((key != Qt::Key_Return && key != Qt::Key_Enter && key != Qt::Key_Space)
+        || (event->modifiers() & ~Qt::KeypadModifier))
+        return false;
+    // The entry with the focus is the one meant, also when a Control+click
+    // or Control+Space took its selection away.
+    if (QListWidgetItem *current = lstProgram->currentItem())
+        current->setSelected(true);
+    lstProgram_DblClick();
+    return true;
 }
 
 bool frmMain::lstProgram_MouseDown(QMouseEvent *event)

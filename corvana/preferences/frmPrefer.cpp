@@ -96,6 +96,7 @@ QListWidgetItem *chosenItem(const QListWidget *list)
 
 frmPrefer::frmPrefer(QWidget *parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint)
+    , m_settingsAtOpening(programSettings())
     , m_controls(this, controlFactory())
 {
     platform::setUpFixedDialog(this, QStringLiteral("frmPrefer"), QStringLiteral("Preferences"), DesignWidth,
@@ -120,6 +121,7 @@ frmPrefer::frmPrefer(QWidget *parent)
     chkMinimize = m_controls.control<QCheckBox>(QStringLiteral("chkMinimize"));
     lstComm = m_controls.control<QListWidget>(QStringLiteral("lstComm"));
     placePagesBelowTabs();
+    orderProgramsTab();
 
     QFont sizeFont(QStringLiteral("Arial"));
     sizeFont.setPointSizeF(9.75);
@@ -149,6 +151,7 @@ frmPrefer::frmPrefer(QWidget *parent)
     connect(m_controls.control<QPushButton>(QStringLiteral("cmdUpdate")), &QPushButton::clicked, this,
             &frmPrefer::cmdUpdate_Click);
     ssTab->tabBar()->installEventFilter(this);
+    txtLocation->installEventFilter(this);
 
     ssTab->setCurrentIndex(OpeningTab);
     Form_Load();
@@ -168,6 +171,22 @@ void frmPrefer::placePagesBelowTabs()
                 control->move(control->x(), control->y() - stripHeight);
         }
     }
+}
+
+void frmPrefer::orderProgramsTab()
+{
+    // Tab goes down the boxes as they are filled in, a program's title and
+    // then its path (with Locate beside it), and on to the buttons that
+    // store them.
+    QWidget *order[] = {lstPrograms,
+                        txtTitle,
+                        txtLocation,
+                        m_controls.control(QStringLiteral("cmdLocate")),
+                        m_controls.control(QStringLiteral("cmdAdd")),
+                        m_controls.control(QStringLiteral("cmdUpdate")),
+                        chkMinimize};
+    for (size_t i = 1; i < std::size(order); ++i)
+        setTabOrder(order[i - 1], order[i]);
 }
 
 QLineEdit *frmPrefer::txtField(int n) const
@@ -384,7 +403,23 @@ bool frmPrefer::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == ssTab->tabBar() && event->type() == QEvent::FocusIn)
         SelectActiveFont();
+    // Enter in the path box looks for the program, starting at the path
+    // typed so far; nothing is stored until Add or Update.
+    if (watched == txtLocation && event->type() == QEvent::KeyPress) {
+        const auto *key = static_cast<QKeyEvent *>(event);
+        if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter)
+            && !(key->modifiers() & ~Qt::KeypadModifier)) {
+            cmdLocate_Click();
+            return true;
+        }
+    }
     return QDialog::eventFilter(watched, event);
+}
+
+void frmPrefer::reject()
+{
+    programSettings() = m_settingsAtOpening;
+    QDialog::reject();
 }
 
 void frmPrefer::keyPressEvent(QKeyEvent *event)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "corvana/settings/Settings.h"
 #include "platform/Dialogs.h"
 #include "platform/WindowBuilder.h"
 
@@ -18,7 +19,9 @@ class QTabWidget;
 // size, the fourteen field descriptions and the modem's port. Programs are
 // stored the moment Add or Update is pressed; everything else when Close
 // (or Esc) is pressed, which also asks the main window to open the current
-// file. The close box leaves without storing anything more.
+// file. The close box leaves without storing anything more and puts back
+// the settings that were in force when the window opened (a font chosen
+// here is in force at once).
 class frmPrefer : public QDialog {
     Q_OBJECT
 public:
@@ -42,6 +45,11 @@ public:
     static constexpr int OpeningTab = 1;
     static constexpr int FieldCount = 14;
 
+public slots:
+    // The close box: nothing is stored, and what was in force before the
+    // window opened is in force again.
+    void reject() override;
+
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
@@ -51,6 +59,7 @@ private:
     static const platform::ControlFactory &controlFactory();     // frmPreferControls.cpp
 
     void placePagesBelowTabs();
+    void orderProgramsTab();
     void Form_Load();
     void FillProgramList();
     void setFontSizeCaption(const QString &caption);
@@ -62,6 +71,8 @@ private:
     void cmdOK_Click();
     QLineEdit *txtField(int n) const;
 
+    // The settings as they were when the window opened.
+    const ProgramSettings m_settingsAtOpening;
     platform::WindowBuilder m_controls;
     QTabWidget *ssTab;
     QListWidget *lstFont;

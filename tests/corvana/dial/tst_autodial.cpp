@@ -239,6 +239,61 @@ private slots:
         QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(box(window.get(), "txtModem")));
     }
 
+    void theMenuKeysOfferTheNumbersToDial_data()
+    {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<Qt::KeyboardModifiers>("modifiers");
+        QTest::newRow("context-menu key") << int(Qt::Key_Menu) << Qt::KeyboardModifiers();
+        QTest::newRow("Shift+F10") << int(Qt::Key_F10) << Qt::KeyboardModifiers(Qt::ShiftModifier);
+    }
+    void theMenuKeysOfferTheNumbersToDial()
+    {
+        QFETCH(int, key);
+        QFETCH(Qt::KeyboardModifiers, modifiers);
+        platform::RecordingDesktopLinks desktop;
+        start("[Modem]\nPort=1\nDialThrough=Desktop\n");
+        // The boxes whose right click offers their number do so from the
+        // keyboard.
+        const struct {
+            const char *box;
+            const char *number;
+        } boxes[] = {{"txtTelefax", "555-0100"}, {"txtHomeTelephone", "040 999"}, {"txtModem", "050 777"}};
+        for (const auto &offer : boxes) {
+            window->activateWindow();
+            QVERIFY(QTest::qWaitForWindowActive(window.get()));
+            box(window.get(), "txtName")->setFocus();
+            for (int presses = 0; presses < 20 && QApplication::focusWidget() != box(window.get(), offer.box);
+                 ++presses)
+                pressKey(window.get(), Qt::Key_Tab);
+            QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(box(window.get(), offer.box)));
+            pressKey(window.get(), key, modifiers);
+            QCOMPARE(QApplication::activePopupWidget(), static_cast<QWidget *>(dialMenu()));
+            QCOMPARE(menuItem(window.get(), "mnuDial")->text(), QString("Dial ") + offer.number);
+            QTest::keyClick(dialMenu(), Qt::Key_Down);
+            QTest::keyClick(dialMenu(), Qt::Key_Return);
+            QVERIFY(!dialMenu()->isVisible());
+            QCOMPARE(statusText(), QString("Dialing ") + offer.number);
+        }
+        QCOMPARE(desktop.opened.size(), 3);
+
+        // The Telephone box keeps its edit menu, with its number to dial at
+        // the end, since its caption cannot be reached from the keyboard.
+        window->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(window.get()));
+        box(window.get(), "txtTelephone")->setFocus();
+        pressKey(window.get(), key, modifiers);
+        auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+        QVERIFY(menu);
+        QVERIFY(menu != dialMenu());
+        QCOMPARE(menu->actions().constLast(), menuItem(window.get(), "mnuDial"));
+        QCOMPARE(menuItem(window.get(), "mnuDial")->text(), QString("Dial 030 1234"));
+        QTest::keyClick(menu, Qt::Key_Up);
+        QTest::keyClick(menu, Qt::Key_Return);
+        QCOMPARE(desktop.opened.size(), 4);
+        QCOMPARE(statusText(), QString("Dialing 030 1234"));
+        QVERIFY(dialogs->boxes.isEmpty());
+    }
+
     void dialsThroughTheTelephoneApplication()
     {
         platform::RecordingDesktopLinks desktop;
@@ -264,6 +319,8 @@ private slots:
             QCOMPARE(shown.title, QString("Error"));
     }
 };
+
+Q_DECLARE_METATYPE(Qt::KeyboardModifiers)
 
 QTEST_MAIN(tst_Autodial)
 #include "tst_autodial.moc"

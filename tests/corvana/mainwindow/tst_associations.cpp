@@ -12,6 +12,7 @@
 #include <QListWidget>
 #include <QMenu>
 #include <QtTest>
+#include <optional>
 
 using platform::MessageAnswer;
 using platform::MessageIcon;
@@ -70,6 +71,26 @@ class tst_Associations : public MainWindowTest {
         return record(fields + pairs);
     }
     static QString six() { return QString(6, QLatin1Char('\r')); }
+    // Moves the focus with Tab until it reaches `target`.
+    void tabTo(QWidget *target)
+    {
+        for (int presses = 0; presses < 40 && QApplication::focusWidget() != target; ++presses)
+            pressKey(window.get(), Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), target);
+    }
+    // Opens the menu `bar` (Alt and its letter) and chooses its entry by
+    // the entry's letter, or with Enter on the first entry.
+    void chooseFromMenuBar(Qt::Key menuLetter, std::optional<Qt::Key> entryLetter)
+    {
+        // The offscreen platform does not hand activation back after a
+        // pop-up, as a desktop does.
+        window->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(window.get()));
+        pressKey(window.get(), menuLetter, Qt::AltModifier);
+        QMenu *menu = popup();
+        QVERIFY(menu);
+        QTest::keyClick(menu, entryLetter.value_or(Qt::Key_Return));
+    }
 
 private slots:
     void associateThroughThePopupThenOpen()
@@ -275,6 +296,150 @@ private slots:
         QCOMPARE(storedAssociations("Ann"), QStringList());
     }
 
+    void enterOrSpaceOpensTheFileWithTheFocus_data()
+    {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<Qt::KeyboardModifiers>("modifiers");
+        QTest::newRow("Enter") << int(Qt::Key_Return) << Qt::KeyboardModifiers();
+        QTest::newRow("keypad Enter") << int(Qt::Key_Enter) << Qt::KeyboardModifiers(Qt::KeypadModifier);
+        QTest::newRow("Space") << int(Qt::Key_Space) << Qt::KeyboardModifiers();
+    }
+    void enterOrSpaceOpensTheFileWithTheFocus()
+    {
+        QFETCH(int, key);
+        QFETCH(Qt::KeyboardModifiers, modifiers);
+        RecordingProgram viewer(folder->path("programs"), "viewer");
+        folder->writeSettings("[Programs]\n0_Prog=Viewer\n0_Path=" + viewer.path() + "\n");
+        window = startOn(folder->writeRolodex(
+            "a.crv", {contact("Ann", {"Letter", viewer.path() + " /x.doc", "Sheet", viewer.path() + " /y.xls"})}));
+        QCOMPARE(box(window.get(), "txtName")->text(), QString("Ann"));
+        tabTo(list());
+        pressKey(window.get(), Qt::Key_Down);
+        QCOMPARE(list()->currentRow(), 1);
+        pressKey(window.get(), key, modifiers);
+        QTRY_VERIFY(viewer.hasRun());
+        QCOMPARE(viewer.arguments(), QStringList{"/y.xls"});
+        // The key opened the file; it did not move on to the Name box.
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(list()));
+        QCOMPARE(dialogs->boxes.size(), 0);
+    }
+
+    void aFileNameEndingInASpaceOpensThatFile()
+    {
+        RecordingProgram viewer(folder->path("programs"), "viewer");
+        folder->writeSettings("[Programs]\n0_Prog=Viewer\n0_Path=" + viewer.path() + "\n");
+        const QString file = folder->writeRolodex("a.crv", {contact("Ann", {}), contact("Bob", {})});
+        window = startOn(file);
+        // Another file has the same name without the space.
+        const QString document = folder->path("Letter.doc ");
+        QFile(document).open(QIODevice::WriteOnly);
+        QFile(folder->path("Letter.doc")).open(QIODevice::WriteOnly);
+        dialogs->fileAnswers.enqueue(document);
+        dialogs->inputAnswers.enqueue(QString("Letter"));
+        chooseFromMenuBar(Qt::Key_A, std::nullopt);
+        const QString commandLine = viewer.path() + " " + document;
+        QCOMPARE(storedAssociations("Ann"), QStringList({"Letter", commandLine}));
+
+        // Shown afresh and written back, then saved and read again, the
+        // name keeps its space.
+        window->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(window.get()));
+        pressKey(window.get(), Qt::Key_F3);
+        tabTo(nameListView(window.get()));
+        pressKey(window.get(), Qt::Key_End);
+        pressKey(window.get(), Qt::Key_Home);
+        QCOMPARE(box(window.get(), "txtName")->text(), QString("Ann"));
+        replaceText(box(window.get(), "txtComment"), "seen");
+        moveMouseOver(nameListView(window.get())->viewport());
+        QCOMPARE(storedAssociations("Ann").value(1), commandLine);
+        QVERIFY(window->close());
+        QVERIFY(CorvanaFolder::readLines(file).value(0).endsWith(commandLine));
+
+        window = startOn(file);
+        tabTo(list());
+        pressKey(window.get(), Qt::Key_Return);
+        QTRY_VERIFY(viewer.hasRun());
+        QCOMPARE(viewer.arguments(), QStringList{document});
+        QCOMPARE(dialogs->boxes.size(), 0);
+    }
+
+    void associatingWithoutANameSaysSoBeforeAskingForTheFile()
+    {
+        folder->writeSettings("[Programs]\n0_Prog=Notepad\n0_Path=/e\n");
+        window = startOn(folder->writeRolodex("a.crv", {contact("Ann", {})}));
+        pressKey(window.get(), Qt::Key_F3);
+        // Spaces are no name either.
+        typeInto(box(window.get(), "txtName"), "   ");
+        dialogs->fileAnswers.enqueue(folder->path("a.doc"));
+        dialogs->inputAnswers.enqueue(QString("Letter"));
+        chooseFromMenuBar(Qt::Key_A, std::nullopt);
+        QCOMPARE(dialogs->boxes.size(), 1);
+        QCOMPARE(dialogs->boxes[0].text, QString("To associate a file, show a contact or type a name first."));
+        QCOMPARE(dialogs->boxes[0].title, QString("Associate NOTEPAD"));
+        QCOMPARE(dialogs->boxes[0].icon, MessageIcon::Exclamation);
+        QCOMPARE(dialogs->fileRequests.size(), 0);
+        QCOMPARE(dialogs->inputs.size(), 0);
+        QCOMPARE(listed(), QStringList());
+
+        // A new name typed on the empty panel is a contact to store.
+        replaceText(box(window.get(), "txtName"), "Bob");
+        chooseFromMenuBar(Qt::Key_A, std::nullopt);
+        QCOMPARE(dialogs->boxes.size(), 1);
+        QCOMPARE(storedAssociations("Bob"), QStringList({"Letter", "/e " + folder->path("a.doc")}));
+    }
+
+    void menuKeyAndShiftF10OpenTheAssociationMenus_data()
+    {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<Qt::KeyboardModifiers>("modifiers");
+        QTest::newRow("context-menu key") << int(Qt::Key_Menu) << Qt::KeyboardModifiers();
+        QTest::newRow("Shift+F10") << int(Qt::Key_F10) << Qt::KeyboardModifiers(Qt::ShiftModifier);
+    }
+    void menuKeyAndShiftF10OpenTheAssociationMenus()
+    {
+        QFETCH(int, key);
+        QFETCH(Qt::KeyboardModifiers, modifiers);
+        folder->writeSettings("[Programs]\n0_Prog=Viewer\n0_Path=/e\n");
+        window = startOn(folder->writeRolodex("a.crv", {contact("Ann", {"Letter", "/e /b", "Sheet", "/s /c"})}));
+        tabTo(list());
+        pressKey(window.get(), Qt::Key_Down);
+
+        // With an association chosen: the menu of the frame, Rename and
+        // Delete, chosen by their letters.
+        dialogs->inputAnswers.enqueue(QString("Table"));
+        pressKey(window.get(), key, modifiers);
+        QCOMPARE(popup(), control<QMenu>(window.get(), "mnuProgramit"));
+        QTest::keyClick(popup(), Qt::Key_R);
+        QVERIFY(!popup());
+        QCOMPARE(dialogs->inputs.size(), 1);
+        QCOMPARE(dialogs->inputs[0].defaultText, QString("Sheet"));
+        QCOMPARE(storedAssociations("Ann"), QStringList({"Letter", "/e /b", "Table", "/s /c"}));
+
+        dialogs->answers.enqueue(MessageAnswer::Yes);
+        window->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(window.get()));
+        list()->setFocus();
+        pressKey(window.get(), key, modifiers);
+        QTest::keyClick(popup(), Qt::Key_D);
+        QCOMPARE(storedAssociations("Ann"), QStringList({"Table", "/s /c"}));
+
+        // With none chosen: the list's own menu, Associate.
+        window->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(window.get()));
+        list()->setFocus();
+        pressKey(window.get(), Qt::Key_Space, Qt::ControlModifier);
+        QVERIFY(list()->selectedItems().isEmpty());
+        pressKey(window.get(), key, modifiers);
+        QCOMPARE(popup(), control<QMenu>(window.get(), "mnuAssocProg"));
+        QTest::keyClick(popup(), Qt::Key_Escape);
+
+        // Without a name, no menu, as with the right button.
+        replaceText(box(window.get(), "txtName"), "");
+        list()->setFocus();
+        pressKey(window.get(), key, modifiers);
+        QVERIFY(!popup());
+    }
+
     void failedStartShowsBothBoxes()
     {
         folder->writeSettings("[Screen]\nMinimize=True\n[Programs]\n0_Prog=Edit\n0_Path=C:\\APPS\\EDIT.EXE\n");
@@ -304,6 +469,8 @@ private slots:
         QCOMPARE(status->statusText(), QString("Mouse Right Click to see Association menu..."));
     }
 };
+
+Q_DECLARE_METATYPE(Qt::KeyboardModifiers)
 
 QTEST_MAIN(tst_Associations)
 #include "tst_associations.moc"

@@ -4,6 +4,7 @@
 #include "corvana/records/NameListModel.h"
 #include "corvana/records/clsRolodex.h"
 #include "corvana/settings/Settings.h"
+#include "platform/FocusRing.h"
 
 #include <QDir>
 #include <QFile>
@@ -12,6 +13,7 @@
 #include <QListWidget>
 #include <QMenu>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTimer>
 #include <QtTest>
 
@@ -273,6 +275,136 @@ private slots:
         QCOMPARE(unloaded.size(), 2);
         QVERIFY(!window->isVisible());
         QCOMPARE(CorvanaFolder::readLines(file).size(), 2);
+    }
+
+    void anUnavailableItemLeavesItsLetterToTheOther()
+    {
+        window = startOn(folder->writeRolodex("a.crv", {record({"Ann"})}));
+        // Alt+F, C: "Clone" is unavailable while a file is open, so C is
+        // "Close", which saves and shows the launcher.
+        bool launcherShown = false;
+        whenLauncherShows(window.get(), [&launcherShown](frmAction *launcher) {
+            launcherShown = true;
+            launcher->QuitProgram();
+        });
+        pressKey(window.get(), Qt::Key_F, Qt::AltModifier);
+        auto *fileMenu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+        QVERIFY(fileMenu);
+        QTest::keyClick(fileMenu, Qt::Key_C);
+        QVERIFY(launcherShown);
+        QVERIFY(programState().NoFileOpen);
+
+        // Without a file, P is "Preferences": "Print" is unavailable.
+        window->show();
+        window->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(window.get()));
+        bool preferencesShown = false;
+        whenModalShows(window.get(), "frmPrefer", [&preferencesShown](QDialog *dialog) {
+            preferencesShown = true;
+            dialog->close();
+        });
+        pressKey(window.get(), Qt::Key_F, Qt::AltModifier);
+        fileMenu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+        QVERIFY(fileMenu);
+        QTest::keyClick(fileMenu, Qt::Key_P);
+        QVERIFY(preferencesShown);
+        // A letter only unavailable items carry does nothing.
+        window->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(window.get()));
+        pressKey(window.get(), Qt::Key_F, Qt::AltModifier);
+        fileMenu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+        QAction *active = fileMenu->activeAction();
+        QTest::keyClick(fileMenu, Qt::Key_S);
+        QCOMPARE(QApplication::activePopupWidget(), fileMenu);
+        QCOMPARE(fileMenu->activeAction(), active);
+        QTest::keyClick(fileMenu, Qt::Key_Escape);
+        QVERIFY(dialogs->boxes.isEmpty());
+    }
+
+    void captionsStayReadableWithoutAFile()
+    {
+        folder->writeSettings("[Settings]\nField1=Name\nField6=Telephone\n");
+        window = startOn(folder->writeRolodex("a.crv", {record({"Ann"})}));
+        dialogs->answers.enqueue(MessageAnswer::Yes);
+        pressKey(window.get(), Qt::Key_F, Qt::AltModifier);
+        auto *fileMenu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+        QVERIFY(fileMenu);
+        QTest::keyClick(fileMenu, Qt::Key_A);
+        QVERIFY(programState().NoFileOpen);
+
+        // The darkest point of a caption must stand out from the grey face
+        // (192, 192, 192), as it does in the print window.
+        const auto darkest = [](QWidget *widget, QRect area) {
+            const QImage image = widget->grab(area).toImage();
+            int lightness = 255;
+            for (int y = 0; y < image.height(); ++y)
+                for (int x = 0; x < image.width(); ++x)
+                    lightness = std::min(lightness, QColor(image.pixel(x, y)).lightness());
+            return lightness;
+        };
+        auto *telephone = control<QLabel>(window.get(), "lblTelephone");
+        QVERIFY(!telephone->isEnabled());
+        QCOMPARE(telephone->text(), QString("Telephone"));
+        QVERIFY2(darkest(telephone, telephone->rect()) <= 130,
+                 qPrintable(QString::number(darkest(telephone, telephone->rect()))));
+        auto *frame = control<QGroupBox>(window.get(), "fmeCompany");
+        QVERIFY(!frame->isEnabled());
+        // The title stands in the frame's top strip, left of its middle.
+        const QRect title(0, 0, frame->width() / 2, frame->fontMetrics().height());
+        QVERIFY2(darkest(frame, title) <= 130, qPrintable(QString::number(darkest(frame, title))));
+    }
+
+    void theFocusStaysVisibleAndComesBackAfterAWindow_data()
+    {
+        QTest::addColumn<QString>("dialogName");
+        QTest::addColumn<int>("key");
+        QTest::newRow("print") << "frmPrint" << int(Qt::Key_P | Qt::ControlModifier);
+        QTest::newRow("search") << "frmSearch" << int(Qt::Key_F5);
+    }
+    void theFocusStaysVisibleAndComesBackAfterAWindow()
+    {
+        QFETCH(QString, dialogName);
+        QFETCH(int, key);
+        window = startOn(folder->writeRolodex("a.crv", {record({"Ann", "", "", "", "", "030 1234"})}));
+        FieldBox *telephone = box(window.get(), "txtTelephone");
+        for (int presses = 0; presses < 10 && QApplication::focusWidget() != telephone; ++presses)
+            pressKey(window.get(), Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(telephone));
+        QCOMPARE(platform::focusRingTarget(), static_cast<QWidget *>(telephone));
+
+        bool shown = false;
+        whenModalShows(window.get(), dialogName, [&shown](QDialog *dialog) {
+            shown = true;
+            const auto leave = qScopeGuard([dialog] { dialog->reject(); });
+            // Active, as a desktop makes it, the window has a control marked.
+            dialog->activateWindow();
+            QVERIFY(QTest::qWaitForWindowActive(dialog));
+            QVERIFY(platform::focusRingTarget());
+            QCOMPARE(platform::focusRingTarget()->window(), static_cast<QWidget *>(dialog));
+            QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : dialog, Qt::Key_Escape);
+        });
+        pressKey(window.get(), key & ~Qt::KeyboardModifierMask, Qt::KeyboardModifiers(key & Qt::KeyboardModifierMask));
+        QVERIFY(shown);
+        QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget *>(telephone));
+        QCOMPARE(platform::focusRingTarget(), static_cast<QWidget *>(telephone));
+        QVERIFY(dialogs->boxes.isEmpty());
+    }
+
+    void anEmptyListShowsItHasTheFocus()
+    {
+        window = startOn(folder->writeRolodex("a.crv", {record({"Ann"})}));
+        auto *associations = control<QListWidget>(window.get(), "lstProgram");
+        QCOMPARE(associations->count(), 0);
+        for (int presses = 0; presses < 20 && QApplication::focusWidget() != associations; ++presses)
+            pressKey(window.get(), Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(associations));
+        QCOMPARE(platform::focusRingTarget(), static_cast<QWidget *>(associations));
+        // A dark ring just outside the list, on the grey face of its frame.
+        const QRect around = associations->geometry().adjusted(-2, -2, 2, 2);
+        const QImage face = associations->parentWidget()->grab(around).toImage();
+        for (const QPoint &point :
+             {QPoint(face.width() / 2, 0), QPoint(0, face.height() / 2), QPoint(face.width() - 1, face.height() / 2)})
+            QVERIFY2(QColor(face.pixel(point)).lightness() < 100, qPrintable(QColor(face.pixel(point)).name()));
     }
 
     void toolbarCloseIsExitClose()

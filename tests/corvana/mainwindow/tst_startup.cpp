@@ -4,6 +4,7 @@
 #include "corvana/records/NameListModel.h"
 #include "corvana/records/clsRolodex.h"
 #include "corvana/settings/Settings.h"
+#include "platform/FocusRing.h"
 #include "platform/HelpWindow.h"
 
 #include <QApplication>
@@ -11,6 +12,7 @@
 #include <QFile>
 #include <QLabel>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTextBrowser>
 #include <QTimer>
 #include <QtTest>
@@ -198,6 +200,28 @@ private slots:
         QCOMPARE(focusedAtStart, QString("cmdCreate"));
         QVERIFY(!anyDefault);
         QCOMPARE(programState().LauncherAction, qint16(action));
+    }
+
+    void theLauncherMarksTheFocusAndTakesItsLetters()
+    {
+        QStringList marked;
+        window = startWithLauncher([&marked](frmAction *launcher) {
+            const auto leave = qScopeGuard([launcher] { launcher->QuitProgram(); });
+            launcher->activateWindow();
+            QVERIFY(QTest::qWaitForWindowActive(launcher));
+            const auto markedNow = [&marked] {
+                QWidget *target = platform::focusRingTarget();
+                QCOMPARE(target, QApplication::focusWidget());
+                marked << (target ? target->objectName() : QString());
+            };
+            markedNow();
+            // "Create New File" and "Clone Existing File" share C: Alt+C
+            // moves between them and Space presses the one with the focus.
+            QTest::keyClick(launcher->focusWidget(), Qt::Key_C, Qt::AltModifier);
+            QTest::keyClick(launcher->focusWidget(), Qt::Key_C, Qt::AltModifier);
+            markedNow();
+        });
+        QCOMPARE(marked, QStringList({"cmdCreate", "cmdClone"}));
     }
 
     void escapeInTheLauncherEndsTheProgram_data()

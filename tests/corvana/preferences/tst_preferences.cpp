@@ -15,6 +15,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QSlider>
 #include <QTabBar>
 #include <QTabWidget>
@@ -70,6 +71,20 @@ void retype(QLineEdit *box, const QString &text)
     QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
     QTest::keyClick(box, Qt::Key_Delete);
     QTest::keyClicks(box, text);
+}
+
+// The control with the focus, or `window` while none has it.
+QWidget *focused(QWidget *window)
+{
+    return QApplication::focusWidget() ? QApplication::focusWidget() : window;
+}
+
+// Presses Tab until `target` has the focus; false when it never gets it.
+bool tabTo(QWidget *window, QWidget *target)
+{
+    for (int presses = 0; presses < 30 && QApplication::focusWidget() != target; ++presses)
+        QTest::keyClick(focused(window), Qt::Key_Tab);
+    return QApplication::focusWidget() == target;
 }
 
 enum class Leaving { CloseButton, EscapeKey, CloseBox };
@@ -227,7 +242,8 @@ private slots:
         const QStringList fonts = installedFonts();
         const QString before = QStringLiteral("; kept as it is\r\n[LastFile]\r\nFile=/data/friends.crv\r\n");
         open(before);
-        const QString font = fonts.at(0);
+        const QString fontInForce = programSettings().DefaultFont;
+        const QString font = fonts.at(0) == fontInForce ? fonts.at(1) : fonts.at(0);
 
         // The user's changes on every tab, by mouse and keyboard.
         auto *tabs = find<QTabWidget>("ssTab");
@@ -260,6 +276,9 @@ private slots:
             QCOMPARE(programState().LauncherAction, qint16(ActionNone));
             QCOMPARE(programSettings().ModemPort, QString());
             QCOMPARE(programSettings().DefaultSize, QString("8"));
+            // The font chosen is dropped too: the main window and the
+            // printouts keep the one in force before.
+            QCOMPARE(programSettings().DefaultFont, fontInForce);
             return;
         }
         QCOMPARE(preferences->result(), int(QDialog::Accepted));
@@ -361,6 +380,39 @@ private slots:
         QTest::keyClicks(title, "Ghost");
         click(preferences.get(), "cmdUpdate");
         QCOMPARE(folder->settingsText(), text);
+        QVERIFY(dialogs->boxes.isEmpty());
+    }
+
+    void programsTabFollowsTheScreenAndEnterInThePathLocates()
+    {
+        open("[Programs]\n0_Prog=Editor\n0_Path=/usr/bin/ed\n");
+        const QString before = folder->settingsText();
+        QVERIFY(tabTo(preferences.get(), find("lstPrograms")));
+        // Down the boxes in the order they are filled in, then the buttons
+        // that store them.
+        const QStringList order = {"txtTitle", "txtLocation", "cmdLocate", "cmdAdd", "cmdUpdate", "chkMinimize"};
+        for (const QString &name : order) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            QCOMPARE(QApplication::focusWidget()->objectName(), name);
+        }
+        for (qsizetype i = order.size() - 2; i >= 0; --i) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab, Qt::ShiftModifier);
+            QCOMPARE(QApplication::focusWidget()->objectName(), order.at(i));
+        }
+
+        // Enter in the path box looks for the program from the path typed.
+        auto *location = find<QLineEdit>("txtLocation");
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), location);
+        QTest::keyClick(location, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(location, folder->path() + "/viewer");
+        dialogs->fileAnswers << "/opt/view/bin/viewer";
+        QTest::keyClick(location, Qt::Key_Return);
+        QCOMPARE(dialogs->fileRequests.size(), 1);
+        QCOMPARE(dialogs->fileRequests[0].initialFolder, folder->path());
+        QCOMPARE(location->text(), QString("/opt/view/bin/viewer"));
+        QVERIFY(preferences->isVisible());
+        QCOMPARE(folder->settingsText(), before);
         QVERIFY(dialogs->boxes.isEmpty());
     }
 
@@ -482,6 +534,69 @@ private slots:
         QVERIFY(dialogs->boxes.isEmpty());
     }
 
+    void aNewSizeIsAppliedAtOnceAndTheCaretEndsTheName()
+    {
+        const QString file = folder->writeRolodex("friends.crv", {record({"Ann"}), record({"Bob"})});
+        SaveLastFile(file);
+        bool shown = false;
+        auto starting = std::make_unique<QObject>();
+        // Keys only: the Fonts tab, the slider to its end, Esc.
+        whenModalShows(starting.get(), "frmPrefer", [&shown](QDialog *dialog) {
+            shown = true;
+            // A failed step still leaves the window, so the test goes on.
+            const auto leave = qScopeGuard([dialog] { dialog->close(); });
+            dialog->activateWindow();
+            QVERIFY(QTest::qWaitForWindowActive(dialog));
+            auto *tabs = dialog->findChild<QTabWidget *>("ssTab");
+            auto *slider = dialog->findChild<QSlider *>("Slider1");
+            QVERIFY(tabTo(dialog, tabs->tabBar()));
+            QTest::keyClick(tabs->tabBar(), Qt::Key_Left);
+            QCOMPARE(tabs->currentIndex(), 0);
+            QVERIFY(tabTo(dialog, slider));
+            QTest::keyClick(slider, Qt::Key_End);
+            QCOMPARE(dialog->findChild<QLabel *>("lblFontSize")->text(), QString("14"));
+            QTest::keyClick(slider, Qt::Key_Escape);
+            // The desktop hands the activation back to the main window before
+            // the file opens; the offscreen platform does not by itself.
+            QWidget *mainWindow = dialog->parentWidget();
+            mainWindow->activateWindow();
+            QVERIFY(QTest::qWaitForWindowActive(mainWindow));
+        });
+        window = startWithLauncher([](frmAction *launcher) {
+            launcher->activateWindow();
+            QVERIFY(QTest::qWaitForWindowActive(launcher));
+            QTest::keyClick(focused(launcher), Qt::Key_S, Qt::AltModifier);
+        });
+        QVERIFY(shown);
+        QVERIFY(waitForTimer(window.get()));
+        QCOMPARE(listedNames(window.get()), QStringList({"Ann", "Bob"}));
+
+        // The fields and captions at the new size, scaled to the window as
+        // every font is.
+        const double heightFactor = window->clientArea()->height()
+                                    / double(platform::twipsToPixels(frmMain::DesignHeight));
+        const double expected = std::max(14 * heightFactor, 8.0);
+        for (const char *name : {"txtName", "txtComment", "lblTelephone", "lblName"}) {
+            const double size = control<QWidget>(window.get(), name)->font().pointSizeF();
+            QVERIFY2(qAbs(size - expected) < 0.01,
+                     qPrintable(QString("%1: %2, not %3").arg(name).arg(size).arg(expected)));
+        }
+        // Resizing keeps the new size.
+        window->resize(window->width(), window->height() + 40);
+        QTest::qWait(20);
+        const double grown = std::max(
+            14 * window->clientArea()->height() / double(platform::twipsToPixels(frmMain::DesignHeight)), 8.0);
+        QVERIFY(qAbs(box(window.get(), "txtName")->font().pointSizeF() - grown) < 0.01);
+
+        // The file shown again, the caret behind the name in the Name box.
+        FieldBox *name = box(window.get(), "txtName");
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(name));
+        QCOMPARE(name->text(), QString("Ann"));
+        QCOMPARE(name->cursorPosition(), 3);
+        QVERIFY(!name->hasSelectedText());
+        QVERIFY(dialogs->boxes.isEmpty());
+    }
+
     void closeBoxFromTheMenuOpensNothing()
     {
         SaveLastFile(folder->writeRolodex("friends.crv", {record({"Ann"})}));
@@ -490,9 +605,13 @@ private slots:
         QVERIFY(programState().NoFileOpen);
         const QString before = folder->settingsText();
         bool shown = false;
-        whenModalShows(window.get(), "frmPrefer", [&shown](QDialog *dialog) {
+        const QString fontInForce = programSettings().DefaultFont;
+        whenModalShows(window.get(), "frmPrefer", [&shown, fontInForce](QDialog *dialog) {
             shown = true;
             QTest::mouseClick(dialog->findChild<QCheckBox *>("chkMinimize"), Qt::LeftButton);
+            auto *fonts = dialog->findChild<QListWidget *>("lstFont");
+            clickEntry(fonts, fonts->item(0)->text() == fontInForce ? fonts->item(1)->text() : fonts->item(0)->text());
+            QVERIFY(programSettings().DefaultFont != fontInForce);
             dialog->close();
         });
         menuItem(window.get(), "mnuPreferences")->trigger();
@@ -502,6 +621,7 @@ private slots:
         QVERIFY(programState().NoFileOpen);
         QCOMPARE(window->windowTitle(), QString("Corvana Version 2.0"));
         QCOMPARE(folder->settingsText(), before);
+        QCOMPARE(programSettings().DefaultFont, fontInForce);
         QVERIFY(dialogs->boxes.isEmpty());
     }
 };
