@@ -1,7 +1,9 @@
 // Measures what a user waits for in Corvana's main window with a large
 // rolodex: opening the file until the list is shown and the first contact
 // displayed, the write-back when the mouse moves over the name list, adding
-// and deleting a contact. Runs the real window (offscreen by default).
+// and deleting a contact, at 100,000 and at 1,000,000 contacts. Each change
+// is timed until the window has handled the events it posted (the list's
+// layout included). Runs the real window (offscreen by default).
 #include "corvana/mainwindow/CorvanaControls.h"
 #include "corvana/mainwindow/ProgramState.h"
 #include "corvana/mainwindow/frmMain.h"
@@ -21,12 +23,33 @@
 #include <QTimer>
 #include <algorithm>
 #include <cstdio>
+#include <malloc.h>
 #include <vector>
 
 namespace {
 
-constexpr int ContactCount = 100000;
 constexpr int Repeats = 25;
+int ContactCount = 100000;
+
+// A figure of /proc/self/status in KB ("VmRSS").
+qint64 memoryKb(const char *field)
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray &line : status.readAll().split('\n')) {
+        if (line.startsWith(field))
+            return line.mid(qstrlen(field) + 1).trimmed().split(' ').value(0).toLongLong();
+    }
+    return -1;
+}
+
+// Time from `clock`'s start until the posted events are handled.
+qint64 untilSettled(QElapsedTimer &clock)
+{
+    QCoreApplication::processEvents();
+    return clock.nsecsElapsed();
+}
 
 // Surnames built from syllables, so the names are as varied as a real
 // address book's: many thousands of surnames, a few dozen first names.
@@ -97,15 +120,12 @@ void report(const char *what, Figures figures, double targetMs)
                 figures.median(), figures.max(), int(figures.ms.size()), ContactCount, targetMs);
 }
 
-} // namespace
-
-int main(int argc, char *argv[])
+void measure(int contacts)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
+    ContactCount = contacts;
     ScopedProgramFolder folder("CORVANA_HOME");
     platform::RecordingDialogs dialogs;
+    std::printf("\n");
 
     const QString path = writeRolodex(folder.filePath(QStringLiteral("large.crv")), ContactCount);
     const qint64 bytes = QFileInfo(path).size();
@@ -123,6 +143,8 @@ int main(int argc, char *argv[])
 
     // Opening: the start-up timer's action 5, until the list is painted and
     // the first contact is on screen.
+    malloc_trim(0);
+    const qint64 rssBefore = memoryKb("VmRSS:");
     frmMain window(path);
     window.Start();
     QTimer *timer = window.findChild<QTimer *>(QStringLiteral("Timer1"));
@@ -135,8 +157,12 @@ int main(int argc, char *argv[])
         QCoreApplication::processEvents();
     list->viewport()->repaint();
     const double openMs = clock.nsecsElapsed() / 1e6;
-    std::printf("%-44s %8.2f ms  (%d names listed, target < 1000 ms)\n", "open file, list shown, first contact", openMs,
-                window.nameList()->count());
+    std::printf("%-44s %8.2f ms  (%d names listed, target < %d ms)\n", "open file, list shown, first contact", openMs,
+                window.nameList()->count(), contacts >= 1000000 ? 3000 : 1000);
+    malloc_trim(0);
+    const qint64 rssLoaded = memoryKb("VmRSS:");
+    std::printf("%-44s %8.2f x the file (%.1f MB, target <= 2)\n", "memory: window with the file and its list",
+                (rssLoaded - rssBefore) * 1024.0 / double(bytes), (rssLoaded - rssBefore) / 1024.0);
     window.activateWindow();
     QAction *addCommand = window.findChild<QAction *>(QStringLiteral("mnuAddRecord"));
     QAction *deleteCommand = window.findChild<QAction *>(QStringLiteral("mnuDeleteRecord"));
@@ -151,13 +177,13 @@ int main(int argc, char *argv[])
                          Qt::NoModifier);
         clock.restart();
         QApplication::sendEvent(list->viewport(), &move);
-        writeBack.add(clock.nsecsElapsed());
+        writeBack.add(untilSettled(clock));
         if (window.RecordChanged())
             qFatal("the mouse move wrote nothing back");
     }
     report("write-back on mouse move (edited field)", writeBack, 50);
 
-    // A renamed contact is stored as a new one: the list is rebuilt.
+    // A renamed contact is stored as a new one: one row more in the list.
     Figures renamed;
     for (int i = 0; i < Repeats; ++i) {
         window.DisplayAddress(window.nameList()->entry((i * 4517) % window.nameList()->count()));
@@ -167,9 +193,9 @@ int main(int argc, char *argv[])
                          Qt::NoModifier);
         clock.restart();
         QApplication::sendEvent(list->viewport(), &move);
-        renamed.add(clock.nsecsElapsed());
+        renamed.add(untilSettled(clock));
     }
-    report("write-back on mouse move (renamed: refill)", renamed, 50);
+    report("write-back on mouse move (renamed)", renamed, 16);
 
     Figures add;
     for (int i = 0; i < Repeats; ++i) {
@@ -177,9 +203,9 @@ int main(int argc, char *argv[])
         typeText(name, QStringLiteral("Zz New Contact %1").arg(i));
         clock.restart();
         addCommand->trigger();
-        add.add(clock.nsecsElapsed());
+        add.add(untilSettled(clock));
     }
-    report("add a contact (F2)", add, 50);
+    report("add a contact (F2)", add, 16);
 
     Figures remove;
     for (int i = 0; i < Repeats; ++i) {
@@ -188,11 +214,11 @@ int main(int argc, char *argv[])
         dialogs.answers.enqueue(platform::MessageAnswer::Yes);
         clock.restart();
         deleteCommand->trigger();
-        remove.add(clock.nsecsElapsed());
+        remove.add(untilSettled(clock));
     }
-    report("delete a contact (F8, answered Yes)", remove, 50);
-    // The share of the name list's own refill (collect, sort, reset), the
-    // same work on a list that no view shows.
+    report("delete a contact (F8, answered Yes)", remove, 16);
+    // The name list's fill at load (collect, sort, reset), on a list that no
+    // view shows.
     Figures refill;
     NameListModel bare;
     for (int i = 0; i < 5; ++i) {
@@ -200,10 +226,21 @@ int main(int argc, char *argv[])
         window.rolodex()->FillListBox(bare, QString());
         refill.add(clock.nsecsElapsed());
     }
-    report("  of which name-list refill (FillListBox)", refill, 50);
+    report("name-list fill (FillListBox)", refill, contacts >= 1000000 ? 600 : 60);
     std::printf("contacts listed at the end: %d\n", window.nameList()->count());
 
-    // Leave without the unload's save of 100,000 contacts.
+    // Leave without the unload's save of every contact.
     programState().NoFileOpen = true;
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    for (const int contacts : {100000, 1000000})
+        measure(contacts);
     return 0;
 }

@@ -747,6 +747,19 @@ void frmMain::fillNameList(const QString &highName)
     m_rolodex->FillListBox(*m_names, highName);
 }
 
+void frmMain::showChangedNames(const QString &highName)
+{
+    if (!m_rolodex->NamesListed()) {
+        fillNameList(highName);
+        return;
+    }
+    // The rolodex changed the one entry in place; the selection ends as a
+    // refill would leave it, while the view keeps its scroll position.
+    m_names->clearSelection();
+    m_names->setCurrentIndex(-1);
+    m_names->selectEntriesNamed(highName);
+}
+
 void frmMain::selectAndFocusEntry(int index)
 {
     m_names->setCurrentIndex(index);
@@ -758,13 +771,13 @@ void frmMain::UpdateRecord()
     m_panel->markUnchanged();
     const QString name = field(FieldName)->text();
     // A contact found under the Name box's text keeps that very name, so
-    // the list stays as it stands: rebuilding a large one on every mouse
-    // move would make it stutter. With an empty Name box nothing is stored
-    // and the list is refilled all the same.
+    // the list stays as it stands; a new or renamed contact changes one
+    // entry. With an empty Name box nothing is stored and the list starts
+    // afresh all the same.
     bool namesChanged = true;
     m_rolodex->UpdateAddress(name, m_panel->record(), &namesChanged);
     if (name.isEmpty() || namesChanged)
-        fillNameList(QString());
+        showChangedNames(QString());
     else
         m_names->clearSelection();
     const int index = m_names->indexOf(name);
@@ -794,7 +807,7 @@ void frmMain::AddNewRecord()
     const QString record = m_panel->record();
     m_rolodex->AddNewAddress(record);
     const QString highName = Delimiter(record, TAB, FieldName);
-    fillNameList(highName);
+    showChangedNames(highName);
     const int index = m_names->indexOf(highName);
     if (index >= 0)
         selectAndFocusEntry(index);
@@ -814,7 +827,7 @@ void frmMain::DeleteRecord()
     // name would find a contact without a name.
     if (current >= 0)
         m_rolodex->DeleteAddress(entry);
-    fillNameList(QString());
+    showChangedNames(QString());
     ClearFields();
 }
 

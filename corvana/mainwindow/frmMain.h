@@ -170,6 +170,10 @@ private:
     void showCurrentEntry();
     void selectAndFocusEntry(int index);
     void fillNameList(const QString &highName);
+    // After a contact was added, renamed or deleted: the name list shows the
+    // change with nothing current and only the entries named `highName`
+    // selected.
+    void showChangedNames(const QString &highName);
     void setOpenCaption();
 
     void Timer1_Timer();

@@ -18,10 +18,27 @@ public:
     // Index of the first entry equal to `name` (letter case counts), or -1.
     virtual int indexOf(const QString &name) const = 0;
 
+    // Changes of single entries, each put in its place in the order; entries
+    // with equal text keep the order of their contacts, so `equalBefore`
+    // tells how many of them come before this one. The selection and the
+    // current entry stay on the entries they were on.
+    //
+    // Adds `name`; returns its index.
+    virtual int insertEntry(const QString &name, qsizetype equalBefore) = 0;
+    virtual void removeEntry(int index) = 0;
+    // Gives the entry at `index` the text `name`; returns its new index.
+    virtual int renameEntry(int index, const QString &name, qsizetype equalBefore) = 0;
+
     virtual void setSelected(int index, bool selected) = 0;
     virtual bool isSelected(int index) const = 0;
     virtual void clearSelection() = 0;
     virtual QList<int> selectedIndexes() const = 0;
+    // Selects every entry equal to `name` (they lie side by side).
+    void selectEntriesNamed(const QString &name)
+    {
+        for (int i = indexOf(name); i >= 0 && i < count() && entry(i) == name; ++i)
+            setSelected(i, true);
+    }
 
     // The focused entry; -1 when there is none.
     virtual int currentIndex() const = 0;

@@ -166,12 +166,69 @@ QString NameListModel::entry(int index) const
 
 int NameListModel::indexOf(const QString &name) const
 {
+    const int first = placeOf(name, 0);
+    return first < m_names.size() && m_names.at(first) == name ? first : -1;
+}
+
+int NameListModel::placeOf(const QString &name, qsizetype equalBefore) const
+{
     const auto first = std::lower_bound(
         m_names.cbegin(), m_names.cend(), name,
         [this](const QString &entry, const QString &wanted) { return m_collation.compare(entry, wanted) < 0; });
-    if (first == m_names.cend() || *first != name)
+    qsizetype place = first - m_names.cbegin();
+    for (qsizetype equal = 0; equal < equalBefore && place < m_names.size() && m_names.at(place) == name; ++equal)
+        ++place;
+    return int(place);
+}
+
+int NameListModel::insertEntry(const QString &name, qsizetype equalBefore)
+{
+    m_collation.learn({name});
+    const int row = placeOf(name, equalBefore);
+    const ProgramChange change(this);
+    beginInsertRows(QModelIndex(), row, row);
+    m_names.insert(row, name);
+    endInsertRows();
+    return row;
+}
+
+void NameListModel::removeEntry(int index)
+{
+    if (index < 0 || index >= m_names.size())
+        return;
+    // The selection model moves the current entry off a removed row: that is
+    // the program's doing, not the user's choice.
+    const ProgramChange change(this);
+    beginRemoveRows(QModelIndex(), index, index);
+    m_names.remove(index);
+    endRemoveRows();
+}
+
+int NameListModel::renameEntry(int index, const QString &name, qsizetype equalBefore)
+{
+    if (index < 0 || index >= m_names.size())
         return -1;
-    return int(first - m_names.cbegin());
+    if (m_names.at(index) == name)
+        return index;
+    m_collation.learn({name});
+    // The entry's old text differs from `name`, so it lies outside the run of
+    // equal entries and only shifts the place when it stands before it.
+    int place = placeOf(name, equalBefore);
+    if (index < place)
+        --place;
+    const ProgramChange change(this);
+    if (place != index) {
+        // Qt counts the destination in the rows before the move.
+        beginMoveRows(QModelIndex(), index, index, QModelIndex(), place > index ? place + 1 : place);
+        m_names.move(index, place);
+        m_names[place] = name;
+        endMoveRows();
+    } else {
+        m_names[place] = name;
+    }
+    const QModelIndex changed = this->index(place);
+    emit dataChanged(changed, changed);
+    return place;
 }
 
 void NameListModel::setSelected(int index, bool selected)

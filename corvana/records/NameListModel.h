@@ -10,7 +10,9 @@
 // The name list's entries as a model, kept in alphabetical order as the
 // user's language has it, letter case ignored (NameCollation), with its own
 // selection model: a list view shows it directly, and a fill of a million
-// names is one sort, not a million inserts. It tells the user's choice of an
+// names is one sort, not a million inserts. A single contact's change is a
+// change of one row, found by binary search, so that the view keeps its
+// selection and scroll position and no change costs a refill. It tells the user's choice of an
 // entry in a view apart from the program's own changes, which go through its
 // functions.
 class NameListModel : public QAbstractListModel, public NameList {
@@ -30,6 +32,9 @@ public:
     int count() const override;
     QString entry(int index) const override;
     int indexOf(const QString &name) const override;
+    int insertEntry(const QString &name, qsizetype equalBefore) override;
+    void removeEntry(int index) override;
+    int renameEntry(int index, const QString &name, qsizetype equalBefore) override;
     void setSelected(int index, bool selected) override;
     bool isSelected(int index) const override;
     void clearSelection() override;
@@ -51,6 +56,10 @@ private:
     class ProgramChange;
 
     int m_programChanges = 0;
+
+    // Where `name` goes among the entries as they stand, after (at most)
+    // `equalBefore` entries equal to it.
+    int placeOf(const QString &name, qsizetype equalBefore) const;
 
     NameCollation m_collation;
     QStringList m_names;

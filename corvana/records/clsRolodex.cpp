@@ -11,6 +11,7 @@
 #include "platform/Dialogs.h"
 #include "platform/MousePointer.h"
 
+#include <limits>
 #include <new>
 
 namespace {
@@ -86,6 +87,48 @@ struct clsRolodex::Private {
 
     bool nameListCurrent() const { return namesListed || (contacts.empty() && nameList.count() == 0); }
 
+    // Deleted contacts are not listed.
+    static bool listed(QStringView name) { return name != DeletedRecord; }
+
+    // How many contacts before `position` are named exactly `name`: in the
+    // name list, their entries come before this one's.
+    qsizetype namedBefore(qsizetype position, QStringView name) const
+    {
+        qsizetype before = 0;
+        index.find(NameIndex::keyOf(name), [&](qsizetype p) {
+            if (p >= position)
+                return true;
+            if (recordName(contacts[size_t(p)].Address()) == name)
+                ++before;
+            return false;
+        });
+        return before;
+    }
+
+    // Keeps the name list in step with the contact at `position`, which was
+    // named `oldName` and was the first contact of that name: its entry
+    // comes, goes or moves. A list that does not show the collection is
+    // left for a refill.
+    void relist(qsizetype position, const QString &oldName)
+    {
+        if (!nameListCurrent())
+            return;
+        const QString newName = recordName(contacts[size_t(position)].Address()).toString();
+        if (newName == oldName)
+            return;
+        const int oldEntry = listed(oldName) ? nameList.indexOf(oldName) : -1;
+        if (listed(newName)) {
+            const qsizetype equalBefore = namedBefore(position, newName);
+            if (oldEntry >= 0)
+                nameList.renameEntry(oldEntry, newName, equalBefore);
+            else
+                nameList.insertEntry(newName, equalBefore);
+        } else if (oldEntry >= 0) {
+            nameList.removeEntry(oldEntry);
+        }
+        namesListed = true;
+    }
+
     static quint64 keyOf(const clsCorvana &contact) { return NameIndex::keyOf(recordName(contact.Address())); }
 
     // Position of the first contact named `name`, or -1.
@@ -145,9 +188,17 @@ void clsRolodex::AddNewAddress(const QString &sSTR)
 {
     if (sSTR.isEmpty())
         return;
+    const bool wasListed = d->nameListCurrent();
     d->append(asOneLine(sSTR));
     d->namesListed = false;
     d->modified = true;
+    if (wasListed) {
+        // The newest contact comes after every other of its name.
+        const QString name = recordName(d->contacts.back().Address()).toString();
+        if (Private::listed(name))
+            d->nameList.insertEntry(name, std::numeric_limits<qsizetype>::max());
+        d->namesListed = true;
+    }
 }
 
 qsizetype clsRolodex::TotalRecords() const
@@ -162,9 +213,10 @@ void clsRolodex::DeleteAddress(const QString &sName)
     // deletable.
     const qsizetype position = d->find(sName);
     if (position >= 0) {
+        const QString name = recordName(d->contacts[size_t(position)].Address()).toString();
         d->replace(position, DeletedRecord);
-        d->namesListed = false;
         d->modified = true;
+        d->relist(position, name);
     }
 }
 
@@ -191,9 +243,7 @@ void clsRolodex::FillListBox(NameList &listbox, const QString &sHighName) const
     if (&listbox == &d->nameList)
         d->namesListed = true;
 
-    // Equal names lie side by side in the sorted list; each one is selected.
-    for (int i = listbox.indexOf(sHighName); i >= 0 && i < listbox.count() && listbox.entry(i) == sHighName; ++i)
-        listbox.setSelected(i, true);
+    listbox.selectEntriesNamed(sHighName);
 }
 
 QString clsRolodex::GetAddress(const QString &sName) const
@@ -299,6 +349,11 @@ bool clsRolodex::GetFile(const QString &sFile)
     return true;
 }
 
+bool clsRolodex::NamesListed() const
+{
+    return d->nameListCurrent();
+}
+
 bool clsRolodex::IsBlankName(const QString &sName)
 {
     return platform::trimSpaces(sName).isEmpty();
@@ -317,22 +372,25 @@ qint16 clsRolodex::UpdateAddress(const QString &sName, const QString &sAddress, 
 {
     // A name of spaces would never find the contact it stored (names are
     // read without their end spaces), so every write-back would add one.
+    bool renamed = false; // or added
     if (!IsBlankName(sName)) {
         const qsizetype position = d->find(sName);
         if (position >= 0) {
             QString record = asOneLine(sAddress);
             const QString &old = d->contacts[size_t(position)].Address();
-            if (recordName(record) != recordName(old))
-                d->namesListed = false;
+            const QString oldName = recordName(old).toString();
             if (record != old)
                 d->modified = true;
+            renamed = recordName(record) != oldName;
             d->replace(position, std::move(record));
+            d->relist(position, oldName);
         } else {
+            renamed = !sAddress.isEmpty();
             AddNewAddress(sAddress);
         }
     }
     if (namesChanged)
-        *namesChanged = !d->nameListCurrent();
+        *namesChanged = renamed || !d->nameListCurrent();
     return 0;
 }
 

@@ -47,6 +47,8 @@ public:
     void DeleteAddress(const QString &sName);
     void EmptyCollection();
     void FillListBox(NameList &listbox, const QString &sHighName) const;
+    // The name list shows every contact's name as the collection holds it.
+    bool NamesListed() const;
     QString GetAddress(const QString &sName) const;
     // True when the file was written; on failure the box was shown and the
     // previous file is left as it was.
@@ -60,11 +62,15 @@ public:
     // Before a file is loaded: true when it may be, that is when it looks
     // like text or the user answered Yes to NotTextQuestion (RolodexFile.h).
     static bool ConfirmLoad(const QString &sFile);
-    // `namesChanged`, when given, tells whether the name list must be
-    // filled again to show the collection: a contact was added or renamed,
-    // or the list has not shown the collection since it last changed (a
-    // load that failed half-way keeps what it read without listing it).
-    // Does nothing for a blank name (see IsBlankName).
+    // `namesChanged`, when given, tells whether the names changed: a
+    // contact was added or renamed, or the list has not shown the
+    // collection since it last changed (a load that failed half-way keeps
+    // what it read without listing it). Does nothing for a blank name (see
+    // IsBlankName).
+    //
+    // Adding, deleting and renaming a contact change its entry of the name
+    // list and no other, as long as the list shows the collection
+    // (NamesListed); otherwise it waits for FillListBox.
     qint16 UpdateAddress(const QString &sName, const QString &sAddress, bool *namesChanged = nullptr);
 
     // Other programs writing the same file. The collection remembers the

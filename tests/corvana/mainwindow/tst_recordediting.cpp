@@ -12,6 +12,8 @@
 #include <QMimeData>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QScrollBar>
+#include <QSignalSpy>
 #include <QTimer>
 #include <QtTest>
 
@@ -115,6 +117,58 @@ private slots:
         // The panel keeps what it shows.
         QCOMPARE(box(window.get(), "txtTelephone")->text(), QString("999"));
         QCOMPARE(box(window.get(), "txtName")->text(), shownName);
+    }
+
+    void changesOfOneContactKeepTheListsScrollPosition()
+    {
+        QStringList lines;
+        for (int i = 0; i < 200; ++i)
+            lines << record({QString("Contact %1").arg(i, 3, 10, QChar('0'))});
+        start(lines);
+        QListView *list = nameListView(window.get());
+        NameListModel *names = window->nameList();
+        list->scrollTo(names->index(names->indexOf("Contact 100")), QAbstractItemView::PositionAtTop);
+        const int scrolledTo = list->verticalScrollBar()->value();
+        QVERIFY(scrolledTo > 0);
+        QSignalSpy resets(names, &QAbstractItemModel::modelReset);
+        QSignalSpy inserted(names, &QAbstractItemModel::rowsInserted);
+        QSignalSpy removed(names, &QAbstractItemModel::rowsRemoved);
+        const auto shownAndCurrent = [&](const QString &name) {
+            const QModelIndex current = names->index(names->currentIndex());
+            QCOMPARE(names->entry(current.row()), name);
+            QVERIFY(list->viewport()->rect().contains(list->visualRect(current)));
+        };
+
+        // Written back under a new name.
+        clickEntry(window.get(), "Contact 101");
+        replaceText(box(window.get(), "txtName"), "Contact 101a");
+        moveMouseOver(list->viewport(), QPoint(5, 10));
+        QCOMPARE(selectedNames(window.get()), QStringList({"Contact 101a"}));
+        shownAndCurrent("Contact 101a");
+        QCOMPARE(list->verticalScrollBar()->value(), scrolledTo);
+
+        // Added.
+        pressKey(window.get(), Qt::Key_F3);
+        typeInto(box(window.get(), "txtName"), "Contact 102a");
+        pressKey(window.get(), Qt::Key_F2);
+        QCOMPARE(selectedNames(window.get()), QStringList({"Contact 102a"}));
+        shownAndCurrent("Contact 102a");
+        QCOMPARE(list->verticalScrollBar()->value(), scrolledTo);
+
+        // Deleted: nothing is current afterwards, as before.
+        clickEntry(window.get(), "Contact 103");
+        dialogs->answers.enqueue(MessageAnswer::Yes);
+        pressKey(window.get(), Qt::Key_F8);
+        QCOMPARE(names->currentIndex(), -1);
+        QVERIFY(selectedNames(window.get()).isEmpty());
+        QCOMPARE(list->verticalScrollBar()->value(), scrolledTo);
+
+        QCOMPARE(resets.count(), 0);
+        QCOMPARE(inserted.count(), 2);
+        QCOMPARE(removed.count(), 1);
+        QCOMPARE(names->count(), 201);
+        QCOMPARE(names->entry(names->indexOf("Contact 101a") - 1), QString("Contact 101"));
+        QCOMPARE(names->entry(names->indexOf("Contact 102a") + 1), QString("Contact 104"));
     }
 
     void editsWithoutANameAreNeverFlagged()

@@ -7,6 +7,7 @@
 #include "corvana/support/core_fixtures.h"
 #include "platform/Dialogs.h"
 #include "platform/MousePointer.h"
+#include "platform/TrimSpaces.h"
 
 #include <QRandomGenerator>
 #include <QtTest>
@@ -74,6 +75,14 @@ public:
     }
     QList<bool> hourglass;
 };
+
+QStringList listedNames(const NameListModel &list)
+{
+    QStringList names;
+    for (int i = 0; i < list.count(); ++i)
+        names << list.entry(i);
+    return names;
+}
 
 } // namespace
 
@@ -250,14 +259,14 @@ private slots:
         f.rolodex.AddNewAddress("Ann\told");
         f.rolodex.AddNewAddress("Bob\tb");
         bool changed = false;
-        // Added contacts are not listed until the collection's list is filled.
-        f.rolodex.UpdateAddress("Bob", "Bob\tc", &changed);
-        QVERIFY(changed);
+        // Contacts added to a listed collection are listed at once; filling
+        // another list changes nothing about that.
+        QCOMPARE(listedNames(f.names), QStringList({"Ann", "Bob"}));
         NameListModel otherList;
         f.rolodex.FillListBox(otherList, QString());
         f.rolodex.UpdateAddress("Bob", "Bob\tc", &changed);
-        QVERIFY(changed);
-        f.rolodex.FillListBox(f.names, QString());
+        QVERIFY(!changed);
+        QVERIFY(f.rolodex.NamesListed());
 
         f.rolodex.UpdateAddress(name, record, &changed);
         QCOMPARE(changed, namesChanged);
@@ -310,6 +319,48 @@ private slots:
         }
         QCOMPARE(f.rolodex.GlobalSearch(""), expected.allNames());
         QCOMPARE(f.rolodex.TotalRecords(), expected.records.size());
+    }
+
+    void singleChangesListTheNamesAsAFillWould()
+    {
+        // Equal names in other letter cases, accents and spaces, names that
+        // are not listed ("*") and the empty name: every add, rename and
+        // delete changes one entry of the list, which must end as a fill of
+        // the whole collection would show it, row signals and no reset.
+        Fixture f;
+        const QStringList pool = {"Ann", "ann", "  Ann ", "Émile", "emile", "Bob", "*", "", "Zoë", "Zoe"};
+        QRandomGenerator random(20250302);
+        auto anyName = [&] { return pool[random.bounded(int(pool.size()))]; };
+        QSignalSpy resets(&f.names, &QAbstractItemModel::modelReset);
+        QSignalSpy moves(&f.names, &QAbstractItemModel::rowsMoved);
+        NameListModel filled;
+        for (int step = 0; step < 600; ++step) {
+            const QString record = anyName() + TAB + QString::number(step);
+            switch (random.bounded(3)) {
+            case 0:
+                f.rolodex.AddNewAddress(record);
+                break;
+            case 1:
+                f.rolodex.UpdateAddress(platform::trimSpaces(anyName()), record);
+                break;
+            case 2:
+                f.rolodex.DeleteAddress(platform::trimSpaces(anyName()));
+                break;
+            }
+            QVERIFY(f.rolodex.NamesListed());
+            f.rolodex.FillListBox(filled, QString());
+            QCOMPARE(listedNames(f.names), listedNames(filled));
+        }
+        QCOMPARE(resets.count(), 0);
+        QVERIFY(moves.count() > 0);
+        QVERIFY(f.names.count() > 20);
+
+        // A list that stopped showing the collection is left for a fill.
+        f.rolodex.EmptyCollection();
+        f.rolodex.AddNewAddress("Zed\tz");
+        QVERIFY(!f.rolodex.NamesListed());
+        f.rolodex.FillListBox(f.names, QString());
+        QCOMPARE(listedNames(f.names), QStringList({"Zed"}));
     }
 
     void nameIndexKeepsEachChainInCollectionOrder()
