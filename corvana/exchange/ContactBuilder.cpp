@@ -43,6 +43,15 @@ QString canonicalRecord(const QString &record)
     return ContactFields::fromRecord(record).record();
 }
 
+ContactFields asExchanged(ContactFields contact)
+{
+    for (const int first : {int(FieldEmail1), int(FieldURL1)}) {
+        if (contact[first].isEmpty())
+            std::swap(contact[first], contact[first + 1]);
+    }
+    return contact;
+}
+
 QString asFieldValue(const QString &value)
 {
     QString text = value;

@@ -29,6 +29,10 @@ struct ContactFields {
 // of a field, fewer than fourteen fields) travels whole in a vCard.
 QString canonicalRecord(const QString &record);
 
+// The contact as a card's or row's properties give it back: a second
+// e-mail or web address without a first comes back as the first.
+ContactFields asExchanged(ContactFields contact);
+
 // A value as a field holds it: line breaks and TABs become spaces, and the
 // spaces at its ends go.
 QString asFieldValue(const QString &value);

@@ -398,7 +398,10 @@ public:
             m_labelAddress = unescaped(property.value);
         } else if (name == QLatin1String("TEL")) {
             const PhoneMapping mapping = phoneMapping(property.types);
-            m_builder.addPhone(mapping.kind, unescaped(property.value), label.isEmpty() ? mapping.label : label);
+            QString number = unescaped(property.value);
+            if (number.startsWith(QLatin1String("tel:"), Qt::CaseInsensitive))
+                number = number.mid(4); // vCard 4.0 writes numbers as URIs
+            m_builder.addPhone(mapping.kind, number, label.isEmpty() ? mapping.label : label);
         } else if (name == QLatin1String("EMAIL")) {
             m_builder.addEmail(unescaped(property.value), label.isEmpty() ? QStringLiteral("E-mail") : label);
         } else if (name == QLatin1String("URL")) {
@@ -438,7 +441,8 @@ public:
         imported.contact = m_builder.build();
         imported.commentItems = m_builder.commentItems();
         imported.line = line;
-        if (!m_rawRecord.isNull() && canonicalRecord(m_rawRecord) == imported.contact.record()) {
+        if (!m_rawRecord.isNull()
+            && asExchanged(ContactFields::fromRecord(m_rawRecord)).record() == imported.contact.record()) {
             imported.contact = ContactFields::fromRecord(m_rawRecord);
             imported.rawRecord = m_rawRecord;
         }

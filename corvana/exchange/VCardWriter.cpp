@@ -95,9 +95,7 @@ QByteArray writeVCard(const QString &record, VCardVersion version)
         line(QStringLiteral("X-CORVANA-FILE:") + escaped(file.title) + QLatin1Char(';') + escaped(file.commandLine));
     // What the properties above cannot give back (spaces at the ends of a
     // field, a record of fewer fields) travels whole.
-    const bool propertiesGiveItBack = record == contact.record()
-                                      && !(contact[FieldEmail1].isEmpty() && !contact[FieldEmail2].isEmpty())
-                                      && !(contact[FieldURL1].isEmpty() && !contact[FieldURL2].isEmpty());
+    const bool propertiesGiveItBack = record == contact.record() && asExchanged(contact).record() == record;
     if (!propertiesGiveItBack)
         line(QStringLiteral("X-CORVANA-RECORD:") + escaped(record));
     line(QStringLiteral("END:VCARD"));
