@@ -43,13 +43,29 @@ QString canonicalRecord(const QString &record)
     return ContactFields::fromRecord(record).record();
 }
 
+namespace {
+
+// E-mail and web addresses fill the first of their two fields first.
+constexpr int FirstOfPairs[] = {FieldEmail1, FieldURL1};
+
+} // namespace
+
 ContactFields asExchanged(ContactFields contact)
 {
-    for (const int first : {int(FieldEmail1), int(FieldURL1)}) {
+    for (const int first : FirstOfPairs) {
         if (contact[first].isEmpty())
             std::swap(contact[first], contact[first + 1]);
     }
     return contact;
+}
+
+bool exchangedInPlace(const ContactFields &contact)
+{
+    for (const int first : FirstOfPairs) {
+        if (contact[first].isEmpty() && !contact[first + 1].isEmpty())
+            return false;
+    }
+    return true;
 }
 
 QString asFieldValue(const QString &value)

@@ -32,6 +32,8 @@ QString canonicalRecord(const QString &record);
 // The contact as a card's or row's properties give it back: a second
 // e-mail or web address without a first comes back as the first.
 ContactFields asExchanged(ContactFields contact);
+// True when asExchanged would leave the contact as it is.
+bool exchangedInPlace(const ContactFields &contact);
 
 // A value as a field holds it: line breaks and TABs become spaces, and the
 // spaces at its ends go.

@@ -48,13 +48,20 @@ public:
     qint64 position() const { return m_pos; }
     qint64 lineNumber() const { return m_line; }
 
-    QByteArrayView peek() const { return lineAt(m_pos).first; }
+    QByteArrayView peek()
+    {
+        if (m_peekedAt != m_pos) {
+            m_peeked = lineAt(m_pos);
+            m_peekedAt = m_pos;
+        }
+        return m_peeked.first;
+    }
     QByteArrayView take()
     {
-        const auto [line, next] = lineAt(m_pos);
-        m_pos = next;
+        peek();
+        m_pos = m_peeked.second;
         ++m_line;
-        return line;
+        return m_peeked.first;
     }
 
 private:
@@ -74,6 +81,9 @@ private:
     }
 
     const QByteArray &m_bytes;
+    // Each line is looked at before it is taken: it is found once.
+    std::pair<QByteArrayView, qsizetype> m_peeked;
+    qsizetype m_peekedAt = -1;
     qsizetype m_pos = 0;
     qint64 m_line = 0;
 };
@@ -458,8 +468,14 @@ private:
     bool m_hasAddress = false;
 };
 
+// BEGIN:VCARD or END:VCARD, in any case, blanks around allowed.
 bool isLine(QByteArrayView line, const char *text)
 {
+    qsizetype first = 0;
+    while (first < line.size() && (line[first] == ' ' || line[first] == '\t'))
+        ++first;
+    if (first >= line.size() || (line[first] | 0x20) != (text[0] | 0x20))
+        return false;
     return line.trimmed().compare(text, Qt::CaseInsensitive) == 0;
 }
 

@@ -95,7 +95,7 @@ QByteArray writeVCard(const QString &record, VCardVersion version)
         line(QStringLiteral("X-CORVANA-FILE:") + escaped(file.title) + QLatin1Char(';') + escaped(file.commandLine));
     // What the properties above cannot give back (spaces at the ends of a
     // field, a record of fewer fields) travels whole.
-    const bool propertiesGiveItBack = record == contact.record() && asExchanged(contact).record() == record;
+    const bool propertiesGiveItBack = exchangedInPlace(contact) && record == contact.record();
     if (!propertiesGiveItBack)
         line(QStringLiteral("X-CORVANA-RECORD:") + escaped(record));
     line(QStringLiteral("END:VCARD"));
