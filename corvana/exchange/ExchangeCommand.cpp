@@ -22,6 +22,7 @@ const QString IntoOption = QStringLiteral("into");
 const QString ExportOption = QStringLiteral("export");
 const QString ToOption = QStringLiteral("to");
 const QString VersionOption = QStringLiteral("vcard-version");
+constexpr qsizetype WriteBlockSize = 1 << 20; // bytes handed to the file at a time
 
 ExchangeOutcome failure(int exitCode, const QString &message)
 {
@@ -145,14 +146,20 @@ ExchangeOutcome exportContacts(const QString &rolodex, const QString &target, co
         return failure(1, QStringLiteral("cannot read %1: %2").arg(rolodex, readFailure));
 
     FileReplacer file(target);
-    bool written = file.open() && (vcard || file.write(csvHeaderRow()));
+    bool written = file.open();
+    QByteArray block = vcard ? QByteArray() : csvHeaderRow();
     int count = 0;
     for (qsizetype i = 0; written && i < records.size(); ++i) {
         if (records.at(i) == DeletedRecord)
             continue;
-        written = file.write(vcard ? writeVCard(records.at(i), version) : csvRow(records.at(i)));
+        block += vcard ? writeVCard(records.at(i), version) : csvRow(records.at(i));
         ++count;
+        if (block.size() >= WriteBlockSize) {
+            written = file.write(block);
+            block.resize(0);
+        }
     }
+    written = written && (block.isEmpty() || file.write(block));
     if (!written || !file.commit())
         return failure(1, QStringLiteral("cannot write %1: %2").arg(target, file.errorString()));
     return {0, QStringLiteral("%1 contacts exported from %2 to %3").arg(count).arg(rolodex, target), QString()};
