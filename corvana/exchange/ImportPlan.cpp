@@ -1,6 +1,7 @@
 #include "corvana/exchange/ImportPlan.h"
 
 #include "corvana/records/clsCorvana.h"
+#include "corvana/records/clsRolodex.h"
 
 #include <QHash>
 
@@ -62,4 +63,14 @@ ImportPlan planImport(const QList<ImportedContact> &contacts, ExistingNamePolicy
         ++plan.filled;
     }
     return plan;
+}
+
+void applyImportPlan(const ImportPlan &plan, clsRolodex &rolodex)
+{
+    for (const ImportChange &change : plan.changes) {
+        if (change.kind == ImportChange::Kind::Add)
+            rolodex.AddNewAddress(change.record);
+        else
+            rolodex.UpdateAddress(change.name, change.record);
+    }
 }

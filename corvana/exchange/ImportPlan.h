@@ -5,6 +5,8 @@
 #include <QString>
 #include <functional>
 
+class clsRolodex;
+
 // What an import does with a contact whose name is already in the rolodex.
 enum class ExistingNamePolicy {
     Skip,           // as adding a contact by hand does
@@ -36,3 +38,7 @@ ImportPlan planImport(const QList<ImportedContact> &contacts, ExistingNamePolicy
 // `record` with each of its fourteen fields that is empty taken from
 // `incoming`, and the associated files of `incoming` it lacks appended.
 QString fillEmptyFields(const QString &record, const ContactFields &incoming);
+
+// Makes the plan's changes in the open collection: unsaved changes, which
+// Abort Changes drops like any edit. The name list is to be filled again.
+void applyImportPlan(const ImportPlan &plan, clsRolodex &rolodex);

@@ -1,6 +1,7 @@
 #include "corvana/exchange/ExchangeCommand.h"
 #include "corvana/exchange/ImportPlan.h"
 #include "corvana/records/clsCorvana.h"
+#include "corvana/support/core_fixtures.h"
 
 #include <QTemporaryDir>
 #include <QtTest>
@@ -234,6 +235,26 @@ private slots:
                            + change.record);
         QCOMPARE(changes, expected);
         QCOMPARE(plan.skipped, skipped);
+    }
+
+    // An import into the open collection is an unsaved change like an edit.
+    void planAppliedToTheOpenCollection()
+    {
+        RolodexFixture<> fixture;
+        const QString path = fixture.file("open.crv", (fields({"Ann", "Addr"}) + "\r\n").toUtf8());
+        QVERIFY(fixture.rolodex.GetFile(path));
+        QVERIFY(!fixture.rolodex.HasUnsavedChanges());
+        ImportedContact ann, bob;
+        ann.contact = ContactFields::fromRecord(fields({"Ann", "", "", "", "", "555"}));
+        bob.contact = ContactFields::fromRecord(fields({"Bob"}));
+        const ImportPlan plan = planImport({ann, bob}, ExistingNamePolicy::FillEmptyFields,
+                                           [&](const QString &name) { return fixture.rolodex.GetAddress(name); });
+        applyImportPlan(plan, fixture.rolodex);
+        QVERIFY(fixture.rolodex.HasUnsavedChanges());
+        QCOMPARE(fixture.rolodex.TotalRecords(), 2);
+        QCOMPARE(fixture.rolodex.GetAddress("Ann"), fields({"Ann", "Addr", "", "", "", "555"}));
+        QCOMPARE(fixture.rolodex.GetAddress("Bob"), fields({"Bob"}));
+        QVERIFY(fixture.boxes.boxes.isEmpty());
     }
 };
 
