@@ -1,3 +1,4 @@
+#include "corvana/exchange/ExchangeCommand.h"
 #include "corvana/mainwindow/FirstStart.h"
 #include "corvana/mainwindow/frmMain.h"
 #include "platform/QtPlatform.h"
@@ -7,6 +8,10 @@
 
 int main(int argc, char *argv[])
 {
+    // Importing and exporting contacts needs no window, nor a display.
+    if (isExchangeCommand(argc, argv))
+        return runExchangeCommandLine(argc, argv);
+
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Corvana"));
     platform::installQtPlatform();
