@@ -1,21 +1,53 @@
 #include "corvana/mainwindow/FirstStart.h"
 #include "corvana/mainwindow/frmMain.h"
+#include "platform/CommandLine.h"
+#include "platform/ProgramFolder.h"
 #include "platform/QtPlatform.h"
 
 #include <QApplication>
+#include <QCommandLineParser>
+#include <QIcon>
 #include <QStringList>
+
+namespace {
+
+void nameTheProgram()
+{
+    QCoreApplication::setApplicationName(QStringLiteral("Corvana"));
+    QCoreApplication::setApplicationVersion(QStringLiteral(CORVANA_VERSION));
+}
+
+} // namespace
 
 int main(int argc, char *argv[])
 {
+    QCommandLineParser commandLine;
+    commandLine.setApplicationDescription(QStringLiteral("Corvana, the address book of rolodex files (*.crv)."));
+    commandLine.addPositionalArgument(QStringLiteral("file"),
+                                      QStringLiteral("The rolodex file to open; without it, the launcher opens."),
+                                      QStringLiteral("[file]"));
+    {
+        // No display is needed to answer --help or a mistyped option.
+        QCoreApplication reader(argc, argv);
+        nameTheProgram();
+        if (const std::optional<int> exitCode = platform::readCommandLine(commandLine, platform::Arguments::Any))
+            return *exitCode;
+    }
+
     QApplication app(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("Corvana"));
+    nameTheProgram();
+    // The menu entry's icon on the windows and in the task bar.
+    QIcon icon(QStringLiteral(":/icons/corvana-256.png"));
+    icon.addFile(QStringLiteral(":/icons/corvana-48.png"));
+    QApplication::setWindowIcon(icon);
+    QGuiApplication::setDesktopFileName(QStringLiteral("org.corvanapairwell.Corvana"));
     platform::installQtPlatform();
 
+    platform::adoptEarlierSettings("CORVANA_HOME", QStringLiteral("Corvana.ini"), QStringLiteral(CORVANA_BUILD_FOLDER));
     CreateFirstSettings();
 
     // The command line is one path, even when it holds spaces.
-    const QStringList arguments = app.arguments().mid(1);
-    frmMain window(arguments.join(QLatin1Char(' ')));
+    frmMain window(commandLine.positionalArguments().join(QLatin1Char(' ')));
     // The program ends when the main window has unloaded: the launcher's
     // Exit, Exit without an open file, or the close box.
     QObject::connect(&window, &frmMain::unloaded, &app, &QCoreApplication::quit, Qt::QueuedConnection);
