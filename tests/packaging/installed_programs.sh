@@ -157,8 +157,12 @@ pairwell=$(wait_for_window '^Pairwell 1\.0$') || fail "Pairwell shows no window:
 [ -n "$pairwell" ] || fail "Pairwell shows no window: $(cat "$work/program.log")"
 [ -s "$XDG_DATA_HOME/Pairwell/dating.db" ] || fail "Pairwell's database is not in the data folder"
 xdotool windowfocus --sync "$pairwell"
+# Help > Contents: the menu opens as a second window of the program.
 xdotool key alt+h
-sleep 1
+for _ in $(seq 300); do
+  [ "$(xdotool search --onlyvisible --pid "$program_pid" 2>/dev/null | wc -l)" -ge 2 ] && break
+  sleep 0.1
+done
 xdotool key Return
 wait_for_window '^Pairwell Help$' >/dev/null || fail "Pairwell's help page does not open"
 stop_program
