@@ -87,7 +87,8 @@ for _ in $(seq 100); do
   sleep 0.1
 done
 [ -s "$work/display" ] || fail "Xvfb did not start"
-export DISPLAY=":$(cat "$work/display")" QT_QPA_PLATFORM=xcb
+DISPLAY=":$(cat "$work/display")"
+export DISPLAY QT_QPA_PLATFORM=xcb
 export HOME=$work/home XDG_CONFIG_HOME=$work/home/config XDG_DATA_HOME=$work/home/data
 export PATH=$prefix/bin:$PATH
 unset CORVANA_HOME PAIRWELL_HOME XDG_RUNTIME_DIR
@@ -140,7 +141,7 @@ corvana=$(wait_for_window '^Corvana Version 2\.0 - \[.*friends\.crv\]$') \
   || fail "Corvana shows no window on the file: $(cat "$work/program.log")"
 [ -n "$corvana" ] || fail "Corvana shows no window on the file: $(cat "$work/program.log")"
 settings=$XDG_CONFIG_HOME/Corvana/Corvana.ini
-xdotool windowfocus --sync "$corvana"
+timeout 30 xdotool windowfocus --sync "$corvana"
 # Save Now records the file as the last one, in the settings file.
 xdotool key ctrl+s
 wait_for_line "^File=.*friends\.crv" "$settings" || fail "Corvana does not keep its last file in $settings"
@@ -152,11 +153,12 @@ if [ -n "$planted_settings" ]; then
   grep -q "^Kept=from the build folder" "$settings" || fail "the build folder's settings were not taken over"
 fi
 
+# shellcheck disable=SC2046
 start_program $(menu_command org.corvanapairwell.Pairwell "")
 pairwell=$(wait_for_window '^Pairwell 1\.0$') || fail "Pairwell shows no window: $(cat "$work/program.log")"
 [ -n "$pairwell" ] || fail "Pairwell shows no window: $(cat "$work/program.log")"
 [ -s "$XDG_DATA_HOME/Pairwell/dating.db" ] || fail "Pairwell's database is not in the data folder"
-xdotool windowfocus --sync "$pairwell"
+timeout 30 xdotool windowfocus --sync "$pairwell"
 # Help > Contents: the menu opens as a second window of the program.
 xdotool key alt+h
 for _ in $(seq 300); do
