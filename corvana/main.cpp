@@ -36,8 +36,10 @@ int main(int argc, char *argv[])
 
     QApplication app(argc, argv);
     nameTheProgram();
-    // The menu entry's icon on the windows and in the task bar.
-    QIcon icon(QStringLiteral(":/icons/corvana-256.png"));
+    // The menu entry's icon on the windows and in the task bar. Not the
+    // 256-pixel one: on X11 it would not fit in one request, and the
+    // window would get no icon at all.
+    QIcon icon(QStringLiteral(":/icons/corvana-128.png"));
     icon.addFile(QStringLiteral(":/icons/corvana-48.png"));
     QApplication::setWindowIcon(icon);
     QGuiApplication::setDesktopFileName(QStringLiteral("org.corvanapairwell.Corvana"));

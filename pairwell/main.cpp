@@ -61,8 +61,10 @@ int main(int argc, char *argv[])
 
     QApplication application(argc, argv);
     nameTheProgram();
-    // The menu entry's icon on the windows and in the task bar.
-    QIcon icon(QStringLiteral(":/icons/pairwell-256.png"));
+    // The menu entry's icon on the windows and in the task bar. Not the
+    // 256-pixel one: on X11 it would not fit in one request, and the
+    // window would get no icon at all.
+    QIcon icon(QStringLiteral(":/icons/pairwell-128.png"));
     icon.addFile(QStringLiteral(":/icons/pairwell-48.png"));
     QApplication::setWindowIcon(icon);
     QGuiApplication::setDesktopFileName(QStringLiteral("org.corvanapairwell.Pairwell"));

@@ -3,8 +3,8 @@
 # as a user would: their desktop entries, metadata, file type and icons
 # validate; their command lines answer without a display; started from the
 # menu entries' commands on a virtual X display with a temporary home, each
-# shows its window, opens its help page from share/, and keeps its files in
-# the per-user folders, never beside the executable.
+# shows its window with its icon, opens its help page from share/, and keeps
+# its files in the per-user folders, never beside the executable.
 #
 # usage: installed_programs.sh BUILD_FOLDER
 set -euo pipefail
@@ -115,6 +115,11 @@ wait_for_line() {
   return 1
 }
 
+# has_icon WINDOW: true when the window carries an icon for the task bar.
+has_icon() {
+  xprop -id "$1" _NET_WM_ICON | grep -q 'Icon ('
+}
+
 # start_program COMMAND...: starts it in the background, its pid in $program_pid.
 start_program() {
   "$@" >"$work/program.log" 2>&1 &
@@ -140,6 +145,7 @@ start_program $(menu_command org.corvanapairwell.Corvana "$work/friends.crv")
 corvana=$(wait_for_window '^Corvana Version 2\.0 - \[.*friends\.crv\]$') \
   || fail "Corvana shows no window on the file: $(cat "$work/program.log")"
 [ -n "$corvana" ] || fail "Corvana shows no window on the file: $(cat "$work/program.log")"
+has_icon "$corvana" || fail "Corvana's window has no icon"
 settings=$XDG_CONFIG_HOME/Corvana/Corvana.ini
 timeout 30 xdotool windowfocus --sync "$corvana"
 # Save Now records the file as the last one, in the settings file.
@@ -157,6 +163,7 @@ fi
 start_program $(menu_command org.corvanapairwell.Pairwell "")
 pairwell=$(wait_for_window '^Pairwell 1\.0$') || fail "Pairwell shows no window: $(cat "$work/program.log")"
 [ -n "$pairwell" ] || fail "Pairwell shows no window: $(cat "$work/program.log")"
+has_icon "$pairwell" || fail "Pairwell's window has no icon"
 [ -s "$XDG_DATA_HOME/Pairwell/dating.db" ] || fail "Pairwell's database is not in the data folder"
 timeout 30 xdotool windowfocus --sync "$pairwell"
 # Help > Contents: the menu opens as a second window of the program.
