@@ -115,9 +115,14 @@ wait_for_line() {
   return 1
 }
 
-# has_icon WINDOW: true when the window carries an icon for the task bar.
+# has_icon WINDOW: true once the window carries an icon for the task bar
+# (Qt may set it just after the window appears).
 has_icon() {
-  xprop -id "$1" _NET_WM_ICON | grep -q 'Icon ('
+  for _ in $(seq 100); do
+    xprop -id "$1" _NET_WM_ICON | grep -q 'Icon (' && return 0
+    sleep 0.1
+  done
+  return 1
 }
 
 # start_program COMMAND...: starts it in the background, its pid in $program_pid.
