@@ -1,10 +1,24 @@
 #include "corvana/exchange/ExchangeCommand.h"
 #include "corvana/mainwindow/FirstStart.h"
 #include "corvana/mainwindow/frmMain.h"
+#include "platform/CommandLine.h"
+#include "platform/ProgramFolder.h"
 #include "platform/QtPlatform.h"
 
 #include <QApplication>
+#include <QCommandLineParser>
+#include <QIcon>
 #include <QStringList>
+
+namespace {
+
+void nameTheProgram()
+{
+    QCoreApplication::setApplicationName(QStringLiteral("Corvana"));
+    QCoreApplication::setApplicationVersion(QStringLiteral(CORVANA_VERSION));
+}
+
+} // namespace
 
 int main(int argc, char *argv[])
 {
@@ -12,15 +26,48 @@ int main(int argc, char *argv[])
     if (isExchangeCommand(argc, argv))
         return runExchangeCommandLine(argc, argv);
 
+    QCommandLineParser commandLine;
+    commandLine.setApplicationDescription(QStringLiteral("Corvana, the address book of rolodex files (*.crv)."));
+    commandLine.addPositionalArgument(QStringLiteral("file"),
+                                      QStringLiteral("The rolodex file to open; without it, the launcher opens."),
+                                      QStringLiteral("[file]"));
+    // Listed for --help only: a command line that holds them has been
+    // carried out above, without a window.
+    commandLine.addOptions({
+        {QStringLiteral("import"), QStringLiteral("Import the contacts of a vCard or CSV file (with --into)."),
+         QStringLiteral("FILE")},
+        {QStringLiteral("into"), QStringLiteral("The rolodex file to import into; created when missing."),
+         QStringLiteral("ROLODEX")},
+        {QStringLiteral("export"), QStringLiteral("Export the contacts of a rolodex file (with --to)."),
+         QStringLiteral("ROLODEX")},
+        {QStringLiteral("to"), QStringLiteral("The file to export to: FILE.vcf or FILE.csv."), QStringLiteral("FILE")},
+        {QStringLiteral("vcard-version"), QStringLiteral("The vCard version to export: 3.0 (default) or 4.0."),
+         QStringLiteral("VERSION")},
+    });
+    {
+        // No display is needed to answer --help or a mistyped option.
+        QCoreApplication reader(argc, argv);
+        nameTheProgram();
+        if (const std::optional<int> exitCode = platform::readCommandLine(commandLine, platform::Arguments::Any))
+            return *exitCode;
+    }
+
     QApplication app(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("Corvana"));
+    nameTheProgram();
+    // The menu entry's icon on the windows and in the task bar. Not the
+    // 256-pixel one: on X11 it would not fit in one request, and the
+    // window would get no icon at all.
+    QIcon icon(QStringLiteral(":/icons/corvana-128.png"));
+    icon.addFile(QStringLiteral(":/icons/corvana-48.png"));
+    QApplication::setWindowIcon(icon);
+    QGuiApplication::setDesktopFileName(QStringLiteral("org.corvanapairwell.Corvana"));
     platform::installQtPlatform();
 
+    platform::adoptEarlierSettings("CORVANA_HOME", QStringLiteral("Corvana.ini"), QStringLiteral(CORVANA_BUILD_FOLDER));
     CreateFirstSettings();
 
     // The command line is one path, even when it holds spaces.
-    const QStringList arguments = app.arguments().mid(1);
-    frmMain window(arguments.join(QLatin1Char(' ')));
+    frmMain window(commandLine.positionalArguments().join(QLatin1Char(' ')));
     // The program ends when the main window has unloaded: the launcher's
     // Exit, Exit without an open file, or the close box.
     QObject::connect(&window, &frmMain::unloaded, &app, &QCoreApplication::quit, Qt::QueuedConnection);

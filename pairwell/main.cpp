@@ -2,11 +2,14 @@
 #include "pairwell/mainwindow/frmPatientInfo.h"
 #include "pairwell/members/MemberDatabase.h"
 #include "pairwell/members/MemberGenerator.h"
+#include "platform/CommandLine.h"
 #include "platform/QtPlatform.h"
 
 #include <QApplication>
+#include <QCommandLineParser>
 #include <QDir>
 #include <QFileInfo>
+#include <QIcon>
 #include <QMetaObject>
 #include <QStandardPaths>
 #include <QStringList>
@@ -32,14 +35,41 @@ void useDemoFolder()
         ReportDatabaseProblem(problem);
 }
 
+void nameTheProgram()
+{
+    QCoreApplication::setApplicationName(QStringLiteral("Pairwell"));
+    QCoreApplication::setApplicationVersion(QStringLiteral(PAIRWELL_VERSION));
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
 {
+    QCommandLineParser commandLine;
+    commandLine.setApplicationDescription(QStringLiteral("Pairwell, the member tool of a dating service."));
+    const QCommandLineOption demo(QStringLiteral("demo"),
+                                  QStringLiteral("Work on a practice database of made-up members, kept apart from the "
+                                                 "real one."));
+    commandLine.addOption(demo);
+    {
+        // No display is needed to answer --help or a mistyped option.
+        QCoreApplication reader(argc, argv);
+        nameTheProgram();
+        if (const std::optional<int> exitCode = platform::readCommandLine(commandLine, platform::Arguments::None))
+            return *exitCode;
+    }
+
     QApplication application(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("Pairwell"));
+    nameTheProgram();
+    // The menu entry's icon on the windows and in the task bar. Not the
+    // 256-pixel one: on X11 it would not fit in one request, and the
+    // window would get no icon at all.
+    QIcon icon(QStringLiteral(":/icons/pairwell-128.png"));
+    icon.addFile(QStringLiteral(":/icons/pairwell-48.png"));
+    QApplication::setWindowIcon(icon);
+    QGuiApplication::setDesktopFileName(QStringLiteral("org.corvanapairwell.Pairwell"));
     platform::installQtPlatform();
-    const bool practice = QApplication::arguments().contains(QStringLiteral("--demo"));
+    const bool practice = commandLine.isSet(demo);
     if (practice)
         useDemoFolder();
     frmPatientInfo window;

@@ -33,7 +33,7 @@ QString asOneLineValue(QString value)
 
 QString SettingsFilePath()
 {
-    return platform::pathInFolder(platform::programFolder("CORVANA_HOME"), QStringLiteral("Corvana.ini"));
+    return platform::pathInFolder(platform::settingsFolder("CORVANA_HOME"), QStringLiteral("Corvana.ini"));
 }
 
 QString CleanIniValue(const QString &text)

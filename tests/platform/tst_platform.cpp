@@ -73,6 +73,8 @@ private slots:
         QVERIFY(QDir(resolved).exists());
         qunsetenv("PLATFORM_TEST_HOME");
         QCOMPARE(programFolder("PLATFORM_TEST_HOME"), QCoreApplication::applicationDirPath());
+        // Not installed: the settings lie in the program folder too.
+        QCOMPARE(settingsFolder("PLATFORM_TEST_HOME"), QCoreApplication::applicationDirPath());
         QCOMPARE(pathInFolder("/a", "b.ini"), QString("/a/b.ini"));
         QCOMPARE(pathInFolder("/", "b.ini"), QString("/b.ini"));
     }
@@ -89,6 +91,61 @@ private slots:
         own.close();
         QCOMPARE(helpFilePath("PLATFORM_TEST_HOME", "help.html"), QDir(dir.path()).filePath("help.html"));
         qunsetenv("PLATFORM_TEST_HOME");
+    }
+
+    void installedLayoutIsFoundBesideTheExecutable_data()
+    {
+        QTest::addColumn<QString>("executable");
+        QTest::addColumn<QStringList>("folders");
+        QTest::addColumn<QString>("shared");
+        QTest::newRow("installed") << "usr/bin/corvana" << QStringList{"usr/bin", "usr/share/corvana"}
+                                   << "usr/share/corvana";
+        QTest::newRow("build folder") << "build/corvana/corvana" << QStringList{"build/corvana", "build/share/corvana"}
+                                      << "";
+        QTest::newRow("bin without share") << "opt/bin/corvana" << QStringList{"opt/bin", "opt/share/pairwell"} << "";
+    }
+    void installedLayoutIsFoundBesideTheExecutable()
+    {
+        QFETCH(QString, executable);
+        QFETCH(QStringList, folders);
+        QFETCH(QString, shared);
+        QTemporaryDir root;
+        for (const QString &folder : folders)
+            QVERIFY(QDir(root.path()).mkpath(folder));
+        const QString expected = shared.isEmpty() ? QString() : QDir(root.path()).filePath(shared);
+        QCOMPARE(installedDataFolder(QDir(root.path()).filePath(executable)), expected);
+    }
+
+    void adoptingCopiesTheFirstEarlierFileAndNeverReplacesOne()
+    {
+        QTemporaryDir root;
+        QDir dir(root.path());
+        for (const char *folder : {"config", "build", "data"})
+            QVERIFY(dir.mkdir(folder));
+        const auto write = [&dir](const QString &path, const QByteArray &contents) {
+            QFile file(dir.filePath(path));
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write(contents);
+        };
+        const auto read = [&dir](const QString &path) {
+            QFile file(dir.filePath(path));
+            return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("(missing)");
+        };
+        const QStringList earlier{dir.filePath("missing"), dir.filePath("build"), dir.filePath("data")};
+
+        QVERIFY(adoptFile("A.ini", dir.filePath("config"), earlier).isEmpty());
+        QVERIFY(!QFile::exists(dir.filePath("config/A.ini")));
+
+        write("build/A.ini", "[Font]\r\nDefaultSize=12\r\n");
+        write("data/A.ini", "[Font]\r\nDefaultSize=9\r\n");
+        QCOMPARE(adoptFile("A.ini", dir.filePath("config"), earlier), dir.filePath("build/A.ini"));
+        QCOMPARE(read("config/A.ini"), QByteArray("[Font]\r\nDefaultSize=12\r\n"));
+        QCOMPARE(read("build/A.ini"), QByteArray("[Font]\r\nDefaultSize=12\r\n"));
+
+        // Settings the user has in the configuration folder stay.
+        write("config/A.ini", "[Font]\r\nDefaultSize=20\r\n");
+        QVERIFY(adoptFile("A.ini", dir.filePath("config"), earlier).isEmpty());
+        QCOMPARE(read("config/A.ini"), QByteArray("[Font]\r\nDefaultSize=20\r\n"));
     }
 
     void trimSpacesTakesOnlySpacesAtTheEnds_data()
