@@ -273,7 +273,7 @@ private slots:
 
     void helpShowsTheProgramsHelpPage()
     {
-        QVERIFY(QFile::copy(QFINDTESTDATA("../../../docs/corvana.html"), folder->path("corvana.html")));
+        QVERIFY(QFile::copy(QStringLiteral(SOURCE_TREE "/docs/corvana.html"), folder->path("corvana.html")));
         window = startOn(folder->writeRolodex("a.crv", {record({"Ann"})}));
         pressKey(window.get(), Qt::Key_F1);
         QCOMPARE(dialogs->boxes.size(), 0);
@@ -285,7 +285,7 @@ private slots:
 
     void helpOpensMaximisedAndClosesWithTheMainWindow()
     {
-        QVERIFY(QFile::copy(QFINDTESTDATA("../../../docs/corvana.html"), folder->path("corvana.html")));
+        QVERIFY(QFile::copy(QStringLiteral(SOURCE_TREE "/docs/corvana.html"), folder->path("corvana.html")));
         window = startOn(folder->writeRolodex("a.crv", {record({"Ann"})}));
         pressKey(window.get(), Qt::Key_F1);
         QPointer<platform::HelpWindow> help = platform::HelpWindow::current();
