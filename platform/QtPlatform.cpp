@@ -11,16 +11,41 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QFileSystemModel>
+#include <QFontMetrics>
 #include <QInputDialog>
 #include <QLabel>
+#include <QLayout>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScreen>
 #include <QSortFilterProxyModel>
 #include <QStringList>
+
+#include <algorithm>
 
 namespace platform {
 
 namespace {
+
+// A window manager cuts a title that is wider than its window ("Associ...
+// VIEWER"); a box is made at least as wide as its whole title, with room
+// for the title bar's icon and buttons, but never wider than the screen.
+constexpr int TitleBarFurniture = 160;
+
+void widenForTitle(QInputDialog &dialog, const QString &title)
+{
+    QFont titleFont = dialog.font();
+    titleFont.setBold(true);
+    int wanted = QFontMetrics(titleFont).horizontalAdvance(title) + TitleBarFurniture;
+    if (const QScreen *screen = dialog.screen())
+        wanted = std::min(wanted, screen->availableGeometry().width() * 9 / 10);
+    // The dialog's layout sets its size from its contents, so the text box
+    // is what is made wide enough.
+    const QMargins margins = dialog.layout() ? dialog.layout()->contentsMargins() : QMargins();
+    if (auto *textBox = dialog.findChild<QLineEdit *>())
+        textBox->setMinimumWidth(std::max(textBox->minimumWidth(), wanted - margins.left() - margins.right()));
+}
 
 QMessageBox::Icon toQt(MessageIcon icon)
 {
@@ -120,6 +145,7 @@ public:
         shownPrompt.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(QLatin1Char('\r'), QLatin1Char('\n'));
         dialog.setLabelText(shownPrompt);
         dialog.setTextValue(defaultText);
+        widenForTitle(dialog, title);
         // QInputDialog has no setting for its prompt's format; its label is
         // made by now, and a prompt is never markup.
         for (QLabel *label : dialog.findChildren<QLabel *>())

@@ -11,6 +11,7 @@
 #include <QCheckBox>
 #include <QDialog>
 #include <QFileDialog>
+#include <QFontMetrics>
 #include <QFrame>
 #include <QGroupBox>
 #include <QInputDialog>
@@ -272,14 +273,19 @@ private slots:
         platform::installQtPlatform();
         QString filter;
         QString prompt;
+        bool titleFits = false;
         auto readAndClose = [&] {
             QWidget *box = QApplication::activeModalWidget();
             if (!box)
                 return;
             if (auto *files = qobject_cast<QFileDialog *>(box))
                 filter = files->selectedNameFilter();
-            if (auto *input = qobject_cast<QInputDialog *>(box))
+            if (auto *input = qobject_cast<QInputDialog *>(box)) {
                 prompt = input->labelText();
+                QFont titleFont = input->font();
+                titleFont.setBold(true);
+                titleFits = input->width() > QFontMetrics(titleFont).horizontalAdvance(input->windowTitle());
+            }
             QTest::keyClick(box, Qt::Key_Escape);
         };
         platform::OpenFileRequest request;
@@ -294,6 +300,12 @@ private slots:
         QTimer::singleShot(0, readAndClose);
         platform::dialogs().inputBox(QStringLiteral("\r\r\rEnter a title?"), QStringLiteral("Rename Title"), QString());
         QCOMPARE(prompt, QString("\n\n\nEnter a title?"));
+
+        // A long title is not cut to "Associ... VIEWER" by the title bar.
+        QTimer::singleShot(0, readAndClose);
+        platform::dialogs().inputBox(QStringLiteral("Enter a title"),
+                                     QStringLiteral("Associate a file with MICROSOFT WORD DOCUMENT VIEWER"), QString());
+        QVERIFY(titleFits);
     }
 
     void fixedDialogSetUp()
