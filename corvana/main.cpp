@@ -33,17 +33,7 @@ int main(int argc, char *argv[])
                                       QStringLiteral("[file]"));
     // Listed for --help only: a command line that holds them has been
     // carried out above, without a window.
-    commandLine.addOptions({
-        {QStringLiteral("import"), QStringLiteral("Import the contacts of a vCard or CSV file (with --into)."),
-         QStringLiteral("FILE")},
-        {QStringLiteral("into"), QStringLiteral("The rolodex file to import into; created when missing."),
-         QStringLiteral("ROLODEX")},
-        {QStringLiteral("export"), QStringLiteral("Export the contacts of a rolodex file (with --to)."),
-         QStringLiteral("ROLODEX")},
-        {QStringLiteral("to"), QStringLiteral("The file to export to: FILE.vcf or FILE.csv."), QStringLiteral("FILE")},
-        {QStringLiteral("vcard-version"), QStringLiteral("The vCard version to export: 3.0 (default) or 4.0."),
-         QStringLiteral("VERSION")},
-    });
+    commandLine.addOptions(exchangeOptions());
     {
         // No display is needed to answer --help or a mistyped option.
         QCoreApplication reader(argc, argv);

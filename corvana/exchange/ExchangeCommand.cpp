@@ -167,6 +167,19 @@ ExchangeOutcome exportContacts(const QString &rolodex, const QString &target, co
 
 } // namespace
 
+QList<QCommandLineOption> exchangeOptions()
+{
+    return {
+        {ImportOption, QStringLiteral("Import the contacts of a vCard or CSV file (with --into)."),
+         QStringLiteral("file")},
+        {IntoOption, QStringLiteral("The rolodex file to import into; created when missing."),
+         QStringLiteral("rolodex")},
+        {ExportOption, QStringLiteral("Export the contacts of a rolodex file (with --to)."), QStringLiteral("rolodex")},
+        {ToOption, QStringLiteral("The .vcf or .csv file to export to."), QStringLiteral("file")},
+        {VersionOption, QStringLiteral("The vCard version written: 3.0 (default) or 4.0."), QStringLiteral("version")},
+    };
+}
+
 bool isExchangeCommand(const QStringList &arguments)
 {
     for (const QString &argument : arguments.mid(1)) {
@@ -190,14 +203,7 @@ bool isExchangeCommand(int argc, char **argv)
 ExchangeOutcome runExchangeCommand(const QStringList &arguments)
 {
     QCommandLineParser parser;
-    parser.addOption(
-        {ImportOption, QStringLiteral("Import the contacts of a vCard or CSV file."), QStringLiteral("file")});
-    parser.addOption({IntoOption, QStringLiteral("The rolodex file to import into."), QStringLiteral("rolodex")});
-    parser.addOption(
-        {ExportOption, QStringLiteral("Export the contacts of a rolodex file."), QStringLiteral("rolodex")});
-    parser.addOption({ToOption, QStringLiteral("The .vcf or .csv file to export to."), QStringLiteral("file")});
-    parser.addOption(
-        {VersionOption, QStringLiteral("The vCard version written: 3.0 or 4.0."), QStringLiteral("version")});
+    parser.addOptions(exchangeOptions());
     if (!parser.parse(arguments))
         return failure(2, parser.errorText());
     if (!parser.positionalArguments().isEmpty())

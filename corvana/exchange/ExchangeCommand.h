@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QCommandLineOption>
+#include <QList>
 #include <QString>
 #include <QStringList>
 
@@ -11,6 +13,10 @@ struct ExchangeOutcome {
     QString output; // what standard output gets, one line
     QString error;  // what standard error gets, one line
 };
+
+// The options of an import or export, for this command and for the
+// program's --help.
+QList<QCommandLineOption> exchangeOptions();
 
 // True when the arguments (the program's name first) ask for an import or
 // an export, so that no window is to be made.
