@@ -31,4 +31,26 @@ private:
 
 MousePointer &mousePointer();
 
+// Shows the hourglass for as long as it lives, and puts back the pointer
+// that was showing before, on every way out of the scope (a return, an
+// early exit, an exception). Nested scopes leave the outer hourglass up.
+class HourglassScope {
+public:
+    HourglassScope()
+        : m_wasHourglass(mousePointer().isHourglass())
+    {
+        mousePointer().setHourglass();
+    }
+    ~HourglassScope()
+    {
+        if (!m_wasHourglass)
+            mousePointer().setDefault();
+    }
+    HourglassScope(const HourglassScope &) = delete;
+    HourglassScope &operator=(const HourglassScope &) = delete;
+
+private:
+    bool m_wasHourglass;
+};
+
 } // namespace platform
