@@ -394,6 +394,34 @@ qint16 clsRolodex::UpdateAddress(const QString &sName, const QString &sAddress, 
     return 0;
 }
 
+QStringList clsRolodex::AllRecords() const
+{
+    QStringList records;
+    records.reserve(qsizetype(d->contacts.size()));
+    for (const clsCorvana &contact : d->contacts)
+        records.append(contact.Address());
+    return records;
+}
+
+void clsRolodex::ReplaceAddressAt(qsizetype position, const QString &sAddress)
+{
+    if (position < 0 || position >= qsizetype(d->contacts.size()))
+        return;
+    QString record = asOneLine(sAddress);
+    const QString &old = d->contacts[size_t(position)].Address();
+    if (record == old)
+        return;
+    const QString oldName = recordName(old).toString();
+    d->replace(position, std::move(record));
+    d->modified = true;
+    d->relist(position, oldName);
+}
+
+void clsRolodex::DeleteAddressAt(qsizetype position)
+{
+    ReplaceAddressAt(position, DeletedRecord);
+}
+
 void clsRolodex::AdoptFile(const QString &sFile)
 {
     d->remember(sFile, FileSnapshot::of(sFile), QStringList());
