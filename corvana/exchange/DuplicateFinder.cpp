@@ -4,9 +4,10 @@
 #include "platform/TrimSpaces.h"
 
 #include <QHash>
-#include <QVarLengthArray>
 #include <algorithm>
 #include <array>
+#include <string>
+#include <string_view>
 #include <vector>
 
 namespace {
@@ -37,13 +38,13 @@ bool isApostrophe(char16_t unit)
            || unit == u'\u00B4';
 }
 
-Fold fold(char16_t unit, QString &word);
+Fold fold(char16_t unit, std::u16string &word);
 
-Fold foldNonAscii(char16_t unit, QString &word)
+Fold foldNonAscii(char16_t unit, std::u16string &word)
 {
     for (const Special &special : SpecialLetters) {
         if (special.unit == unit) {
-            word += QStringView(special.folded);
+            word += special.folded;
             return Fold::Letters;
         }
     }
@@ -51,7 +52,7 @@ Fold foldNonAscii(char16_t unit, QString &word)
         return Fold::Join;
     if (QChar::isSurrogate(unit)) {
         // Half of a character beyond the first plane: kept as it is.
-        word += QChar(unit);
+        word += unit;
         return Fold::Letters;
     }
     const QChar c(unit);
@@ -70,21 +71,21 @@ Fold foldNonAscii(char16_t unit, QString &word)
         return result;
     }
     if (c.isLetterOrNumber()) {
-        word += QChar(char16_t(QChar::toCaseFolded(unit)));
+        word += char16_t(QChar::toCaseFolded(unit));
         return Fold::Letters;
     }
     return Fold::Part;
 }
 
-Fold fold(char16_t unit, QString &word)
+Fold fold(char16_t unit, std::u16string &word)
 {
     if (unit < 0x80) {
         if ((unit >= u'a' && unit <= u'z') || (unit >= u'0' && unit <= u'9')) {
-            word += QChar(unit);
+            word += unit;
             return Fold::Letters;
         }
         if (unit >= u'A' && unit <= u'Z') {
-            word += QChar(unit + (u'a' - u'A'));
+            word += char16_t(unit + (u'a' - u'A'));
             return Fold::Letters;
         }
         return isApostrophe(unit) ? Fold::Join : Fold::Part;
@@ -93,8 +94,8 @@ Fold fold(char16_t unit, QString &word)
 }
 
 struct Span {
-    qsizetype start;
-    qsizetype length;
+    size_t start;
+    size_t length;
 };
 
 // ---- telephone numbers -----------------------------------------------------
@@ -138,7 +139,8 @@ void forEachPhone(QStringView field, Found found)
             flush();
             continue;
         }
-        const int digit = c.digitValue();
+        const char16_t unit = c.unicode();
+        const int digit = unit >= u'0' && unit <= u'9' ? unit - u'0' : (unit < 0x80 ? -1 : c.digitValue());
         if (digit < 0 || (digit == 0 && count == 0))
             continue;
         // Only the last fifteen digits count.
@@ -167,17 +169,6 @@ QStringView emailAddress(QStringView field)
     return address;
 }
 
-QString foldedAddress(QStringView address)
-{
-    QString key(address.size(), Qt::Uninitialized);
-    for (qsizetype i = 0; i < address.size(); ++i) {
-        const char16_t unit = address[i].unicode();
-        key[i] = unit < 0x80 ? QChar(unit >= u'A' && unit <= u'Z' ? unit + (u'a' - u'A') : unit)
-                             : QChar(char16_t(QChar::toCaseFolded(unit)));
-    }
-    return key;
-}
-
 // ---- records ---------------------------------------------------------------
 
 constexpr int FieldsRead = FieldEmail2; // the name, the numbers and the e-mail addresses
@@ -188,9 +179,10 @@ std::array<QStringView, FieldsRead> leadingFields(QStringView record)
     std::array<QStringView, FieldsRead> fields;
     qsizetype start = 0;
     for (int i = 0; i < FieldsRead && start <= record.size(); ++i) {
-        qsizetype end = record.indexOf(u'\t', start);
-        if (end < 0)
-            end = record.size();
+        // Fields are short: a plain scan beats a vectorised search here.
+        qsizetype end = start;
+        while (end < record.size() && record[end] != u'\t')
+            ++end;
         fields[size_t(i)] = platform::trimSpaces(record.mid(start, end - start));
         start = end + 1;
     }
@@ -237,61 +229,158 @@ private:
     std::vector<DuplicateReasons> m_reasons;
 };
 
-// The first contact seen with each key; later ones join its group.
-template <typename Key>
+// The first contact seen with each key, in one flat table: a grouping of
+// a hundred thousand contacts makes no allocation per key. A key is a
+// 64-bit number (a telephone number's digits) or a text, kept in one
+// buffer and compared whole, so that two texts with the same hash stay
+// apart.
 class FirstWithKey {
 public:
-    FirstWithKey(Groups &groups, DuplicateReason reason, qsizetype expected)
-        : m_groups(groups)
-        , m_reason(reason)
+    explicit FirstWithKey(qsizetype expected) { resize(size_t(expected) * 2); }
+
+    // The contact first seen with the key; -1 (and `contact` is recorded)
+    // when this is the first.
+    qint32 firstWith(quint64 number, std::u16string_view text, qint32 contact)
     {
-        m_first.reserve(expected);
+        if ((m_used + 1) * 2 > m_slots.size())
+            grow();
+        Slot &slot = m_slots[place(number, text)];
+        if (slot.contact >= 0)
+            return slot.contact;
+        slot = {number, contact, quint32(text.size()), quint32(m_texts.size())};
+        m_texts.append(text);
+        m_maybe[filterBit(number)] = true;
+        ++m_used;
+        return -1;
+    }
+    qint32 find(quint64 number, std::u16string_view text = {}) const
+    {
+        // Most numbers looked up are no key: the small filter says so
+        // without a visit to the large table.
+        if (!m_maybe[filterBit(number)])
+            return -1;
+        return m_slots[place(number, text)].contact;
+    }
+    // Visits the number of every key.
+    template <typename Visit>
+    void forEachNumber(Visit visit) const
+    {
+        for (const Slot &slot : m_slots) {
+            if (slot.contact >= 0)
+                visit(slot.number, slot.contact);
+        }
     }
 
-    void add(const Key &key, qint32 contact)
-    {
-        const auto at = m_first.constFind(key);
-        if (at == m_first.cend())
-            m_first.insert(key, contact);
-        else if (*at != contact)
-            m_groups.join(*at, contact, m_reason);
-    }
-    // The contact first seen with `key`, or -1.
-    qint32 find(const Key &key) const { return m_first.value(key, -1); }
-    const QHash<Key, qint32> &all() const { return m_first; }
+    static quint64 hashOf(std::u16string_view text) { return qHash(QStringView(text.data(), text.size()), 0); }
 
 private:
-    Groups &m_groups;
-    DuplicateReason m_reason;
-    QHash<Key, qint32> m_first;
+    struct Slot {
+        quint64 number = 0;
+        qint32 contact = -1;
+        quint32 length = 0;
+        quint32 offset = 0; // in m_texts
+    };
+
+    void resize(size_t wanted)
+    {
+        m_bits = 4;
+        while ((size_t(1) << m_bits) < wanted)
+            ++m_bits;
+        m_slots.assign(size_t(1) << m_bits, Slot());
+        m_maybe.assign(size_t(1) << (m_bits + 2), false);
+    }
+    size_t filterBit(quint64 number) const { return size_t((number * 0xC2B2AE3D27D4EB4Full) >> (62 - m_bits)); }
+
+    // The slot that holds the key, or the empty one where it would go.
+    size_t place(quint64 number, std::u16string_view text) const
+    {
+        const size_t mask = m_slots.size() - 1;
+        size_t i = size_t((number * 0x9E3779B97F4A7C15ull) >> (64 - m_bits));
+        for (;; i = (i + 1) & mask) {
+            const Slot &slot = m_slots[i];
+            if (slot.contact < 0
+                || (slot.number == number && slot.length == text.size()
+                    && std::u16string_view(m_texts).substr(slot.offset, slot.length) == text))
+                return i;
+        }
+    }
+
+    void grow()
+    {
+        std::vector<Slot> old;
+        old.swap(m_slots);
+        resize(old.size() * 2);
+        for (const Slot &slot : old) {
+            if (slot.contact >= 0) {
+                m_slots[place(slot.number, std::u16string_view(m_texts).substr(slot.offset, slot.length))] = slot;
+                m_maybe[filterBit(slot.number)] = true;
+            }
+        }
+    }
+
+    int m_bits = 0;
+    std::vector<Slot> m_slots;
+    std::vector<bool> m_maybe; // a bit for each key's number
+    size_t m_used = 0;
+    std::u16string m_texts;
 };
+
+// Builds the keys of one contact after another in buffers that are reused.
+class KeyBuilder {
+public:
+    std::u16string_view name(QStringView name)
+    {
+        m_words.clear();
+        m_spans.clear();
+        size_t start = 0;
+        for (const QChar c : name) {
+            if (fold(c.unicode(), m_words) == Fold::Part && m_words.size() > start) {
+                m_spans.push_back({start, m_words.size() - start});
+                start = m_words.size();
+            }
+        }
+        if (m_words.size() > start)
+            m_spans.push_back({start, m_words.size() - start});
+        if (m_spans.size() <= 1)
+            return m_words;
+        const std::u16string_view words(m_words);
+        std::sort(m_spans.begin(), m_spans.end(), [&](const Span &a, const Span &b) {
+            return words.substr(a.start, a.length) < words.substr(b.start, b.length);
+        });
+        m_key.clear();
+        for (const Span &span : m_spans)
+            m_key += words.substr(span.start, span.length);
+        return m_key;
+    }
+
+    std::u16string_view email(QStringView field)
+    {
+        const QStringView address = emailAddress(field);
+        m_key.clear();
+        for (const QChar c : address) {
+            const char16_t unit = c.unicode();
+            m_key += unit < 0x80 ? char16_t(unit >= u'A' && unit <= u'Z' ? unit + (u'a' - u'A') : unit)
+                                 : char16_t(QChar::toCaseFolded(unit));
+        }
+        return m_key;
+    }
+
+private:
+    std::u16string m_words;
+    std::u16string m_key;
+    std::vector<Span> m_spans;
+};
+
+QString toQString(std::u16string_view text)
+{
+    return QStringView(text.data(), text.size()).toString();
+}
 
 } // namespace
 
 QString nameKey(QStringView name)
 {
-    QString words;
-    words.reserve(name.size());
-    QVarLengthArray<Span, 8> spans;
-    qsizetype start = 0;
-    for (const QChar c : name) {
-        if (fold(c.unicode(), words) == Fold::Part && words.size() > start) {
-            spans.append({start, words.size() - start});
-            start = words.size();
-        }
-    }
-    if (words.size() > start)
-        spans.append({start, words.size() - start});
-    if (spans.size() <= 1)
-        return words;
-    const QStringView text(words);
-    std::sort(spans.begin(), spans.end(),
-              [&](const Span &a, const Span &b) { return text.mid(a.start, a.length) < text.mid(b.start, b.length); });
-    QString key;
-    key.reserve(words.size());
-    for (const Span &span : spans)
-        key += text.mid(span.start, span.length);
-    return key;
+    return toQString(KeyBuilder().name(name));
 }
 
 QStringList phoneKeys(QStringView field)
@@ -305,52 +394,59 @@ QStringList phoneKeys(QStringView field)
 
 QString emailKey(QStringView field)
 {
-    const QStringView address = emailAddress(field);
-    return address.isEmpty() ? QString() : foldedAddress(address);
+    return toQString(KeyBuilder().email(field));
 }
 
 QList<DuplicateGroup> findDuplicates(const QStringList &records)
 {
     const qsizetype count = records.size();
     Groups groups(count);
-    FirstWithKey<QString> names(groups, DuplicateReason::SameName, count);
-    FirstWithKey<QString> emails(groups, DuplicateReason::SameEmail, count);
-    FirstWithKey<quint64> phones(groups, DuplicateReason::SamePhone, 2 * count);
+    FirstWithKey names(count);
+    FirstWithKey emails(count);
+    FirstWithKey phones(2 * count);
+    KeyBuilder keys;
+    auto add = [&](FirstWithKey &table, quint64 number, std::u16string_view text, qint32 contact,
+                   DuplicateReason reason) {
+        const qint32 first = table.firstWith(number, text, contact);
+        if (first >= 0 && first != contact)
+            groups.join(first, contact, reason);
+    };
 
     for (qint32 contact = 0; contact < count; ++contact) {
         const QString &record = records.at(contact);
         if (record.isEmpty() || record == DeletedRecord)
             continue;
         const auto fields = leadingFields(record);
-        const QString name = nameKey(fields[FieldName - 1]);
-        if (!name.isEmpty())
-            names.add(name, contact);
+        const std::u16string_view name = keys.name(fields[FieldName - 1]);
+        if (!name.empty())
+            add(names, FirstWithKey::hashOf(name), name, contact, DuplicateReason::SameName);
         for (const int field : {FieldTelephone, FieldTelefax, FieldHomeTelephone, FieldModem}) {
-            forEachPhone(fields[size_t(field - 1)],
-                         [&](quint64 digits, int length) { phones.add(phoneKeyValue(digits, length), contact); });
+            forEachPhone(fields[size_t(field - 1)], [&](quint64 digits, int length) {
+                add(phones, phoneKeyValue(digits, length), {}, contact, DuplicateReason::SamePhone);
+            });
         }
         for (const int field : {FieldEmail1, FieldEmail2}) {
-            const QStringView address = emailAddress(fields[size_t(field - 1)]);
-            if (!address.isEmpty())
-                emails.add(foldedAddress(address), contact);
+            const std::u16string_view address = keys.email(fields[size_t(field - 1)]);
+            if (!address.empty())
+                add(emails, FirstWithKey::hashOf(address), address, contact, DuplicateReason::SameEmail);
         }
     }
 
     // A shorter number is the same as a longer one it ends: look each
     // number's endings up among the numbers (a few look-ups per number, no
     // pairs). Endings that begin with 0 are no number's key.
-    for (auto it = phones.all().cbegin(); it != phones.all().cend(); ++it) {
-        const int length = int(it.key() >> 56);
-        const quint64 digits = it.key() & ((quint64(1) << 56) - 1);
+    phones.forEachNumber([&](quint64 key, qint32 contact) {
+        const int length = int(key >> 56);
+        const quint64 digits = key & ((quint64(1) << 56) - 1);
         for (int ending = MinPhoneDigits; ending < length; ++ending) {
             const quint64 endDigits = digits % PowerOfTen[size_t(ending)];
             if (endDigits < PowerOfTen[size_t(ending - 1)])
                 continue;
             const qint32 other = phones.find(phoneKeyValue(endDigits, ending));
             if (other >= 0)
-                groups.join(*it, other, DuplicateReason::SamePhone);
+                groups.join(contact, other, DuplicateReason::SamePhone);
         }
-    }
+    });
 
     // Each root is its group's first contact, so walking the contacts in
     // order makes the groups in order.

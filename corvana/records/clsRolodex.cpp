@@ -106,9 +106,10 @@ struct clsRolodex::Private {
     }
 
     // Keeps the name list in step with the contact at `position`, which was
-    // named `oldName` and was the first contact of that name: its entry
-    // comes, goes or moves. A list that does not show the collection is
-    // left for a refill.
+    // named `oldName`: its entry comes, goes or moves. Entries of equal
+    // text look alike, so the first entry of `oldName` stands for the
+    // contact's own when a contact before it has that name too. A list
+    // that does not show the collection is left for a refill.
     void relist(qsizetype position, const QString &oldName)
     {
         if (!nameListCurrent())

@@ -203,20 +203,26 @@ private slots:
     void aKeySharedByManyMakesOneGroup()
     {
         // A switchboard number on every contact of a firm, written in
-        // several ways, and thousands of numbers with the same last seven
-        // digits that are other numbers.
+        // several ways; thousands of numbers with the same last seven
+        // digits that are other numbers; two addresses on every contact,
+        // the very last one sharing one with the first other contact.
         QStringList records;
         for (int i = 0; i < 3000; ++i) {
             records.append(named(QStringLiteral("Staff %1").arg(i), FieldTelephone,
                                  i % 2 ? QStringLiteral("+49 30 5550000") : QStringLiteral("030 555 00 00")));
-            records.append(
-                named(QStringLiteral("Other %1").arg(i), FieldTelephone, QStringLiteral("+%1 7654321").arg(1000 + i)));
+            records.append(contact({{FieldName, QStringLiteral("Other %1").arg(i)},
+                                    {FieldTelephone, QStringLiteral("+%1 7654321").arg(1000 + i)},
+                                    {FieldEmail1, QStringLiteral("o%1@example.org").arg(i)},
+                                    {FieldEmail2, QStringLiteral("o%1@example.com").arg(i == 2999 ? 0 : i)}}));
         }
+        records.last().replace("o0@example.com", "O0@Example.COM");
         const QList<DuplicateGroup> groups = findDuplicates(records);
-        QCOMPARE(groups.size(), 1);
+        QCOMPARE(groups.size(), 2);
         QCOMPARE(groups.first().positions.size(), 3000);
         QCOMPARE(groups.first().positions.first(), 0);
         QCOMPARE(groups.first().positions.last(), 5998);
+        QCOMPARE(groups.last().positions, QList<qsizetype>({1, 5999}));
+        QCOMPARE(groups.last().reasons, DuplicateReasons(DuplicateReason::SameEmail));
     }
 
     void mergeKeepsTheChosenValues_data()
