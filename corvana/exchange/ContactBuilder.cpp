@@ -33,8 +33,9 @@ ContactFields ContactFields::fromRecord(const QString &record)
     const QStringList parts = record.split(TAB);
     for (int i = 0; i < FixedFieldCount && i < parts.size(); ++i)
         contact.fields[size_t(i)] = platform::trimSpaces(parts.at(i));
-    for (qsizetype i = FixedFieldCount; i < parts.size(); i += 2)
-        contact.files.append({platform::trimSpaces(parts.at(i)), platform::trimSpaces(parts.value(i + 1))});
+    // The files as the contact window reads them: a command line loses only
+    // its leading spaces, since a file name may end in a space.
+    contact.files = associationPairs(associationsOfRecord(record));
     return contact;
 }
 
@@ -182,7 +183,10 @@ void ContactBuilder::addToComment(const QString &label, const QString &value)
 
 void ContactBuilder::addFile(const QString &title, const QString &commandLine)
 {
-    m_contact.files.append({asFieldValue(title), asFieldValue(commandLine)});
+    // Spaces at the end of a command line belong to the file's name.
+    QString command = asFieldValue(commandLine + QLatin1Char('.'));
+    command.chop(1);
+    m_contact.files.append({asFieldValue(title), command});
 }
 
 bool ContactBuilder::isEmpty() const

@@ -19,8 +19,9 @@ struct ContactFields {
     // The record string: fourteen fields joined by TAB, then TAB title TAB
     // command line for each associated file, as the contact window stores it.
     QString record() const;
-    // The fields and files of a record string, each without the spaces at
-    // its ends (as the contact window shows them).
+    // The fields and files of a record string as the contact window shows
+    // them: fields and titles without the spaces at their ends, command
+    // lines without their leading spaces.
     static ContactFields fromRecord(const QString &record);
 };
 

@@ -199,6 +199,8 @@ private slots:
             << fields({"Eve", "", "", "", "", "", "", "", "", "", "e2@example.org", "", "u2.example", ""});
         QTest::newRow("empty address line inside") << fields({"Gap", "", "second", "", "fourth"});
         QTest::newRow("organisation-like name") << fields({"Acme Corp"}) + "\tTitle only";
+        QTest::newRow("file name ending in a space")
+            << fields({"Ann", "", "", "", "", "", "", "", "", "", "", "", "", "c"}) + "\tLetter\t/home/ann/letter ";
     }
 
     void roundTrip()
@@ -214,6 +216,24 @@ private slots:
             QCOMPARE(result.contacts.first().record(), record);
             QCOMPARE(result.contacts.first().commentItems, 0);
         }
+    }
+
+    // A contact read from its record (as filling the empty fields of an
+    // existing one does) keeps a command line's trailing spaces: they are
+    // part of the file's name.
+    void commandLinesKeepTheirTrailingSpaces()
+    {
+        const QString files = QStringLiteral("\t Letter \t  /home/ann/letter \tSheet\t/x.ods  ");
+        const QString record = QStringLiteral("Ann") + QString(13, QLatin1Char('\t')) + files;
+        const ContactFields contact = ContactFields::fromRecord(record);
+        QCOMPARE(contact.files.size(), 2);
+        QCOMPARE(contact.files.at(0).title, QStringLiteral("Letter"));
+        QCOMPARE(contact.files.at(0).commandLine, QStringLiteral("/home/ann/letter "));
+        QCOMPARE(contact.files.at(1).commandLine, QStringLiteral("/x.ods  "));
+        QVERIFY(!writeVCard(canonicalRecord(record), VCardVersion::V3).contains("X-CORVANA-RECORD"));
+        const ImportResult result = readVCards(writeVCard(canonicalRecord(record), VCardVersion::V3), "a.vcf");
+        QCOMPARE(result.contacts.size(), 1);
+        QCOMPARE(result.contacts.first().contact.files.at(1).commandLine, QStringLiteral("/x.ods  "));
     }
 
     // A card edited in another program gives its properties, not the
