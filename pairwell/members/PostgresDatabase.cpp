@@ -427,7 +427,8 @@ bool CreateIndexes(MemberConnection &connection)
 bool EnsureSchema(MemberConnection &connection)
 {
     bool exists = false;
-    const bool done = connection.begin()
+    // "Index exists already" notices are no news.
+    const bool done = connection.begin() && connection.exec(QStringLiteral("SET LOCAL client_min_messages = warning"))
                       && connection.exec(QStringLiteral("SELECT pg_advisory_xact_lock(") + schemaLockKey
                                          + QLatin1Char(')'))
                       && tableExists(connection, &exists)

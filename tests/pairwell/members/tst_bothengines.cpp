@@ -6,6 +6,7 @@
 #include "pairwell/members/MemberCursor.h"
 #include "pairwell/members/MemberDatabase.h"
 #include "pairwell/members/MemberStore.h"
+#include "pairwell/members/MemberTransfer.h"
 #include "pairwell/support/TestDatabase.h"
 
 #include <QElapsedTimer>
@@ -47,6 +48,11 @@ private slots:
     void serverProblemsNameServerAndReason();
     void passwordNeverTakenNorShown();
     void tableOfAnotherToolIsCompleted();
+    void copyKeepsEveryMemberInOrder_data();
+    void copyKeepsEveryMemberInOrder();
+    void copyRefusesWhatItCannotStore();
+    void importAddsRowsAndSaysWhyOthersAreRefused_data() { addEngineRows(); }
+    void importAddsRowsAndSaysWhyOthersAreRefused();
     void columnOfWrongTypeIsReported();
 };
 
@@ -374,6 +380,116 @@ void tst_BothEngines::columnOfWrongTypeIsReported()
              qPrintable(store.lastProblem().description));
     // Nothing was changed: the table is as the tool left it.
     QCOMPARE(db.value("SELECT count(*) FROM information_schema.columns WHERE table_name = 'people'").toInt(), 4);
+}
+
+void tst_BothEngines::copyKeepsEveryMemberInOrder_data()
+{
+    QTest::addColumn<Engine>("from");
+    QTest::addColumn<Engine>("to");
+    QTest::newRow("file to server") << Engine::SQLite << Engine::PostgreSQL;
+    QTest::newRow("server to file") << Engine::PostgreSQL << Engine::SQLite;
+}
+
+void tst_BothEngines::copyKeepsEveryMemberInOrder()
+{
+    QFETCH(Engine, from);
+    QFETCH(Engine, to);
+    TestDatabase source(from);
+    TestDatabase target(to);
+    MemberStore store(source.location());
+    QStringList answers = SameAnswers(1);
+    answers[4] = QString();
+    answers[5] = QStringLiteral("12");
+    for (const QString &name : {"Cy", "Åsa", "Bo"})
+        QVERIFY(store.AddMember(member(name, "Ström", name, "F", "30.5"), answers));
+    QVERIFY(source.run("UPDATE People SET HomeAddress1 = ? WHERE FirstName = 'Bo'",
+                       {QStringLiteral("Line 1\nLine \"2\" {a,b} \\")}));
+    QVERIFY(MemberStore(target.location()).AddMember(member("Old", "One", "9"), SameAnswers(0)));
+
+    CopyReport report;
+    DatabaseProblem problem;
+    QVERIFY(!CopyMembers(source.location(), target.location(), false, &report, &problem));
+    QVERIFY2(problem.description.contains("already holds 1 members"), qPrintable(problem.description));
+    QCOMPARE(MemberStore(target.location()).CountMembers(), 1);
+
+    QList<qint64> progress;
+    QVERIFY2(CopyMembers(source.location(), target.location(), true, &report, &problem,
+                         [&](qint64 done, qint64 total) { progress.append(done * 100 + total); }),
+             qPrintable(problem.description));
+    QCOMPARE(report.copied, 3);
+    QCOMPARE(progress.first(), 3);
+    QCOMPARE(progress.last(), 303);
+    MemberCursor original(source.location());
+    MemberCursor copy(target.location());
+    int rows = 0;
+    for (bool more = original.MoveFirst(); more; more = original.MoveNext(), ++rows) {
+        QVERIFY(rows == 0 ? copy.MoveFirst() : copy.MoveNext());
+        QCOMPARE(*copy.Current(), *original.Current());
+        const Member m = *original.Current();
+        QCOMPARE(MemberStore(target.location()).FindMember(m.FirstName, "STRÖM", m.HomePhone)->Answers, answers);
+    }
+    QCOMPARE(rows, 3);
+    QVERIFY(!copy.MoveNext());
+}
+
+// A number column of the file may hold any text another tool put there;
+// the server's takes numbers only: the copy stops, names the member, and
+// leaves the target as it was.
+void tst_BothEngines::copyRefusesWhatItCannotStore()
+{
+    TestDatabase source(Engine::SQLite);
+    TestDatabase target(Engine::PostgreSQL);
+    QVERIFY(MemberStore(source.location()).AddMember(member("Al", "Berg", "1"), SameAnswers(0)));
+    QVERIFY(
+        source.run("INSERT INTO People (FirstName, LastName, HomePhone, Age) VALUES ('Bo', 'Lind', '2', 'thirty')"));
+    CopyReport report;
+    DatabaseProblem problem;
+    QVERIFY(!CopyMembers(source.location(), target.location(), false, &report, &problem));
+    QVERIFY2(problem.description.contains("row 2 (Bo Lind) cannot be copied: Age \"thirty\" is not a number"),
+             qPrintable(problem.description));
+    QCOMPARE(MemberStore(target.location()).CountMembers(), 0);
+}
+
+void tst_BothEngines::importAddsRowsAndSaysWhyOthersAreRefused()
+{
+    QFETCH(Engine, engine);
+    TestDatabase db(engine);
+    QVERIFY(MemberStore(db.location()).AddMember(member("Al", "Berg", "1"), SameAnswers(0)));
+    const QString csv = db.home().filePath("members.csv");
+    QFile file(csv);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write("\xEF\xBB\xBF" // a byte order mark, as spreadsheets write it
+               "firstname,LastName,HomePhone,Age,Sex,AgeMin,AgeMax,Answer1,Answer50\r\n"
+               "Anna,Müller,555-1,30,F,25,35,1,2\r\n"
+               "Bo,Berg,555-2,abc,M,25,35,1,2\r\n"
+               "\"Cy, Jr\",\"Lind\nSr\",555-3,40,M,30,45,,12\r\n"
+               "AL,BERG,1,30,M,25,35,1,1\r\n"
+               "Di,Ek,555-4,31,F,25,35,x,1\r\n"
+               "Ed,Ek,555-5,31\r\n");
+    file.close();
+    ImportReport report;
+    DatabaseProblem problem;
+    QVERIFY2(ImportMembers(csv, db.location(), &report, &problem), qPrintable(problem.description));
+    QCOMPARE(report.added, 2);
+    QCOMPARE(report.refusals.size(), 4);
+    QVERIFY2(report.refusals.at(0).startsWith("line 3: ") && report.refusals.at(0).contains("age"),
+             qPrintable(report.refusals.at(0)));
+    QCOMPARE(report.refusals.at(1), QStringLiteral("line 6: AL BERG (1) is a member already."));
+    QCOMPARE(report.refusals.at(2), QStringLiteral("line 7: Answer1 \"x\" is not a whole number."));
+    QCOMPARE(report.refusals.at(3), QStringLiteral("line 8: it has 4 fields, the header 9."));
+    MemberStore store(db.location());
+    const auto cy = store.FindMember("Cy, Jr", "lind\nsr", "555-3");
+    QVERIFY(cy);
+    QCOMPARE(cy->Answers.at(0), QString());
+    QCOMPARE(cy->Answers.at(49), QStringLiteral("12"));
+    QCOMPARE(store.CountMembers(), 3);
+
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write("FirstName,LastName,HomePhone,Shoe size\n");
+    file.close();
+    QVERIFY(!ImportMembers(csv, db.location(), &report, &problem));
+    QVERIFY2(problem.description.contains("\"Shoe size\" is not a column of the table People"),
+             qPrintable(problem.description));
 }
 
 QTEST_MAIN(tst_BothEngines)

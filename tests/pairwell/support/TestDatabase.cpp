@@ -68,7 +68,7 @@ TestDatabase::TestDatabase(Engine engine)
         m_location = m_home.databasePath();
         m_other = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_connectionName);
         m_other.setDatabaseName(m_location);
-        m_other.open();
+        // Opened when first used: a test may make the file afresh first.
         return;
     }
     if (serverFolder().isEmpty())
@@ -98,6 +98,7 @@ TestDatabase::~TestDatabase()
 
 bool TestDatabase::run(const QString &statement, const QVariantList &values)
 {
+    other();
     QSqlQuery query(m_other);
     bool done = false;
     if (values.isEmpty()) {
@@ -112,8 +113,16 @@ bool TestDatabase::run(const QString &statement, const QVariantList &values)
     return done;
 }
 
+QSqlDatabase &TestDatabase::other()
+{
+    if (!m_other.isOpen())
+        m_other.open();
+    return m_other;
+}
+
 QVariant TestDatabase::value(const QString &statement)
 {
+    other();
     QSqlQuery query(m_other);
     return query.exec(statement) && query.next() ? query.value(0) : QVariant();
 }

@@ -44,7 +44,7 @@ public:
     QVariant value(const QString &statement);
     const QString &error() const { return m_error; }
     // That program's connection, to hold a transaction open.
-    QSqlDatabase &other() { return m_other; }
+    QSqlDatabase &other();
 
 private:
     Engine m_engine;
