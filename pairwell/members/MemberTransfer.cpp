@@ -213,6 +213,10 @@ bool CopyMembers(const QString &from, const QString &to, bool replace, CopyRepor
     if (!target.commit())
         return failed(target);
     source.rollback();
+    // The server's statistics and visibility map after a bulk load: its
+    // planner then reads candidates from the index alone.
+    if (target.isServer())
+        target.exec(QStringLiteral("VACUUM (ANALYZE) People"));
     report->copied = copied;
     return true;
 }
