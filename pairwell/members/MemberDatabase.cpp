@@ -149,10 +149,12 @@ MemberConnection::MemberConnection(const QString &databasePath)
     , m_name(QStringLiteral("pairwell-members-%1").arg(g_connectionCounter.fetchAndAddRelaxed(1)))
 {
     if (m_server) {
-        m_database = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), m_name);
         QString problem;
-        m_open = PostgresDatabase::Open(m_database, databasePath, &problem);
-        if (!m_open)
+        m_name = PostgresDatabase::TakeConnection(databasePath, &problem);
+        m_open = !m_name.isEmpty();
+        if (m_open)
+            m_database = QSqlDatabase::database(m_name, false);
+        else
             fail(problem);
         return;
     }
@@ -178,6 +180,14 @@ QString DatabaseDisplayName(const QString &location)
 
 MemberConnection::~MemberConnection()
 {
+    if (m_server) {
+        if (m_inTransaction)
+            rollback();
+        m_database = QSqlDatabase();
+        if (m_open)
+            PostgresDatabase::GiveBack(m_path, m_name, !failed());
+        return;
+    }
     if (m_open)
         m_database.close();
     m_database = QSqlDatabase();

@@ -2,8 +2,12 @@
 
 #include "pairwell/members/Member.h"
 
+#include <QAtomicInteger>
 #include <QHash>
+#include <QMultiHash>
+#include <QMutex>
 #include <QSqlQuery>
+#include <QThread>
 #include <QUrl>
 #include <QUrlQuery>
 #include <QVariant>
@@ -209,6 +213,72 @@ bool Open(QSqlDatabase &database, const QString &location, QString *problem)
     return true;
 }
 
+namespace {
+
+// Idle connections, by location and thread.
+QMutex g_poolMutex;
+QMultiHash<QString, QString> g_idle;
+QAtomicInteger<quint64> g_poolCounter;
+// Idle connections kept per location and thread: one per browsing view
+// and the store, with room for a second window.
+constexpr int IdlePerLocation = 4;
+
+QString poolKey(const QString &location)
+{
+    return location + QLatin1Char('\n') + QString::number(reinterpret_cast<quintptr>(QThread::currentThread()));
+}
+
+} // namespace
+
+QString TakeConnection(const QString &location, QString *problem)
+{
+    const QString key = poolKey(location);
+    {
+        QMutexLocker lock(&g_poolMutex);
+        const auto idle = g_idle.find(key);
+        if (idle != g_idle.end()) {
+            const QString name = *idle;
+            g_idle.erase(idle);
+            return name;
+        }
+    }
+    const QString name = QStringLiteral("pairwell-server-%1").arg(g_poolCounter.fetchAndAddRelaxed(1));
+    bool opened = false;
+    {
+        QSqlDatabase database = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), name);
+        opened = Open(database, location, problem);
+        // A lock held by another desk is reported, not waited on forever.
+        if (opened && !QSqlQuery(database).exec(QStringLiteral("SET lock_timeout = '2s'"))) {
+            *problem = PostgresDatabase::DescribeError(database.lastError());
+            opened = false;
+        }
+        if (!opened)
+            database.close();
+    }
+    if (!opened) {
+        QSqlDatabase::removeDatabase(name);
+        return QString();
+    }
+    return name;
+}
+
+void GiveBack(const QString &location, const QString &name, bool healthy)
+{
+    const QString key = poolKey(location);
+    {
+        QMutexLocker lock(&g_poolMutex);
+        if (healthy && g_idle.count(key) < IdlePerLocation) {
+            g_idle.insert(key, name);
+            return;
+        }
+    }
+    {
+        QSqlDatabase database = QSqlDatabase::database(name, false);
+        database.close();
+    }
+    QSqlDatabase::removeDatabase(name);
+}
+
 QString DescribeError(const QSqlError &error)
 {
     const QString state = error.nativeErrorCode();
@@ -250,13 +320,12 @@ const QString writeLockKey = QStringLiteral("7301946235");
 
 QStringList BeginWriteStatements()
 {
-    return {QStringLiteral("BEGIN"), QStringLiteral("SET LOCAL lock_timeout = '2s'"),
-            QStringLiteral("SELECT pg_advisory_xact_lock(") + writeLockKey + QLatin1Char(')')};
+    return {QStringLiteral("BEGIN"), QStringLiteral("SELECT pg_advisory_xact_lock(") + writeLockKey + QLatin1Char(')')};
 }
 
 QStringList BeginReadStatements()
 {
-    return {QStringLiteral("BEGIN"), QStringLiteral("SET LOCAL lock_timeout = '2s'")};
+    return {QStringLiteral("BEGIN")};
 }
 
 QString RowLockClause()

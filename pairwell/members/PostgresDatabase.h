@@ -49,12 +49,23 @@ QString DisplayName(const QString &location);
 // False with `problem` set, in the user's words.
 bool Open(QSqlDatabase &database, const QString &location, QString *problem);
 
+// Connections to a server are kept open between operations: a new one
+// costs the server a process and the desk several round trips, more than
+// most operations themselves. TakeConnection hands out the name of an idle
+// connection to `location` that this thread made, or opens a new one;
+// empty with `problem` set when none can be opened. GiveBack keeps it for
+// the next operation when `healthy` (a connection that saw a failure is
+// closed, so a lost connection is never handed out twice).
+QString TakeConnection(const QString &location, QString *problem);
+void GiveBack(const QString &location, const QString &name, bool healthy);
+
 // The user's words for an error of the server or the driver.
 QString DescribeError(const QSqlError &error);
 
 // The statements that start a transaction that writes. Desks take their
 // turn at writing (as the SQLite file's write lock makes them) and wait at
-// most two seconds for another desk's lock before they say so.
+// most two seconds for another desk's lock (lock_timeout, set for every
+// connection) before they say so.
 QStringList BeginWriteStatements();
 QStringList BeginReadStatements();
 // Appended to a SELECT of the row a write checks: locks it until the
