@@ -26,7 +26,27 @@
 #include <QTextStream>
 #include <QToolButton>
 #include <algorithm>
+#include <atomic>
+#include <dlfcn.h>
 #include <functional>
+#include <sys/socket.h>
+
+namespace {
+std::atomic<qint64> g_received{0};
+} // namespace
+
+// Every byte the process receives from a socket passes here (the
+// benchmark exports its symbols, so the PostgreSQL client library's calls
+// of recv() come here first): what the program received from the server.
+extern "C" ssize_t recv(int socket, void *buffer, size_t length, int flags)
+{
+    using Recv = ssize_t (*)(int, void *, size_t, int);
+    static const Recv real = reinterpret_cast<Recv>(dlsym(RTLD_NEXT, "recv"));
+    const ssize_t received = real(socket, buffer, length, flags);
+    if (received > 0)
+        g_received += received;
+    return received;
+}
 
 namespace {
 
@@ -37,6 +57,8 @@ double medianOf(QList<double> values)
     std::sort(values.begin(), values.end());
     return values.at(values.size() / 2);
 }
+
+qint64 fileBytesRead();
 
 double medianMs(int repeats, const std::function<void()> &work)
 {
@@ -50,9 +72,14 @@ double medianMs(int repeats, const std::function<void()> &work)
     return medianOf(times);
 }
 
-// Bytes this process has read through system calls so far (sockets and
-// files alike): for the server, what the program received from it.
+// Bytes this process has received from sockets (the server) and read from
+// files (the SQLite file) so far.
 qint64 bytesRead()
+{
+    return g_received + fileBytesRead();
+}
+
+qint64 fileBytesRead()
 {
     QFile io(QStringLiteral("/proc/self/io"));
     if (!io.open(QIODevice::ReadOnly))
@@ -174,7 +201,7 @@ void measureMatching(const QString &engine, const QString &location, int members
     if (times.isEmpty())
         return;
     report(engine, members, QStringLiteral("Find Matches (median of %1 members)").arg(times.size()), medianOf(times),
-           QStringLiteral("%1 candidates on average; %2 kB received per search")
+           QStringLiteral("%1 candidates on average; %2 kB received or read per search")
                .arg(candidates / times.size())
                .arg(medianOf(bytes) / 1024, 0, 'f', 1));
 }

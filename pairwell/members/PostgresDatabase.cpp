@@ -354,6 +354,44 @@ QString answerCodesExpression()
     return codes.join(QStringLiteral(" || "));
 }
 
+// The answers as bits for scoring: eleven per answer, one of which is set
+// (missing, 0, ..., 9), or none for any other answer. The number of equal
+// answers coded so is the number of bits a member's and a candidate's have
+// in common: one bit_count() per candidate instead of fifty comparisons.
+constexpr int BitsPerAnswer = 11;
+
+QString answerBitsExpression()
+{
+    QStringList answers;
+    for (const QString &column : MemberSchema::AnswerColumns()) {
+        QStringList cases;
+        for (int bit = 0; bit < BitsPerAnswer; ++bit) {
+            QString bits(BitsPerAnswer, QLatin1Char('0'));
+            bits[bit] = QLatin1Char('1');
+            const QString condition = bit == 0 ? QStringLiteral("%1 IS NULL").arg(column)
+                                               : QStringLiteral("%1 = %2").arg(column).arg(bit - 1);
+            cases.append(QStringLiteral("WHEN %1 THEN B'%2'").arg(condition, bits));
+        }
+        answers.append(QStringLiteral("CASE ") + cases.join(QLatin1Char(' '))
+                       + QStringLiteral(" ELSE B'%1' END").arg(QString(BitsPerAnswer, QLatin1Char('0'))));
+    }
+    return answers.join(QStringLiteral(" || "));
+}
+
+// The member's side: the bit of each answer coded by a digit or as missing.
+QString memberBits(const QByteArray &codes)
+{
+    QString bits(AnswerCount * BitsPerAnswer, QLatin1Char('0'));
+    for (int k = 0; k < AnswerCount && k < codes.size(); ++k) {
+        const char code = codes.at(k);
+        if (code == MemberSchema::EmptyAnswerCode)
+            bits[k * BitsPerAnswer] = QLatin1Char('1');
+        else if (code >= '0' && code <= '9')
+            bits[k * BitsPerAnswer + 1 + (code - '0')] = QLatin1Char('1');
+    }
+    return bits;
+}
+
 // The columns Pairwell adds beside a member's, with their definitions.
 QList<QPair<QString, QString>> pairwellColumns()
 {
@@ -369,6 +407,8 @@ QList<QPair<QString, QString>> pairwellColumns()
                         QStringLiteral("double precision GENERATED ALWAYS AS (%1) STORED").arg(numbers.at(i))});
     columns.append({MemberSchema::MatchColumns().last(), QStringLiteral("text GENERATED ALWAYS AS (")
                                                              + answerCodesExpression() + QStringLiteral(") STORED")});
+    columns.append({QStringLiteral("AnswerBits"), QStringLiteral("bit varying GENERATED ALWAYS AS (")
+                                                      + answerBitsExpression() + QStringLiteral(") STORED")});
     return columns;
 }
 
@@ -399,10 +439,10 @@ QList<QPair<QString, QString>> indexes()
         // Finds by last name go in stored order.
         {QStringLiteral("People_LastName"),
          QStringLiteral("CREATE INDEX IF NOT EXISTS People_LastName ON People (LastNameKey, rowid)")},
-        // A search's candidates and their codes come from the index alone.
+        // A search's candidates and their scores come from the index alone.
         {QStringLiteral("People_Match"),
          QStringLiteral("CREATE INDEX IF NOT EXISTS People_Match ON People "
-                        "(SexKey, AgeValue, AgeMinValue, AgeMaxValue) INCLUDE (AnswerCodes, rowid)")},
+                        "(SexKey, AgeValue, AgeMinValue, AgeMaxValue) INCLUDE (AnswerBits, rowid)")},
     };
 }
 
@@ -574,19 +614,15 @@ bool InsertRows(MemberConnection &connection, const QStringList &columns, const 
 bool ScoreCandidates(MemberConnection &connection, const QStringList &sexKeys, double age, double ageMin, double ageMax,
                      const QStringList &answers, const QByteArray &codes, QList<qint64> *rows, QList<int> *scores)
 {
-    // An answer coded by a digit or as empty is compared by its code,
-    // which the index holds; any other (a whole number beyond 9 typed by
-    // another tool) by its value. A text that is no whole number equals no
-    // stored answer.
-    QStringList terms;
-    QVariantList values;
+    // An answer coded by a digit or as empty is compared by its bit, which
+    // the index holds; any other (a whole number beyond 9 typed by another
+    // tool) by its value. A text that is no whole number equals no stored
+    // answer.
+    QStringList terms = {QStringLiteral("bit_count(AnswerBits & CAST(? AS bit varying))")};
+    QVariantList values = {memberBits(codes)};
     for (int k = 0; k < AnswerCount; ++k) {
-        const char code = k < codes.size() ? codes.at(k) : MemberSchema::OtherAnswerCode;
-        if (code != MemberSchema::OtherAnswerCode) {
-            terms.append(QStringLiteral("(substr(AnswerCodes, %1, 1) = ?)::int").arg(k + 1));
-            values.append(QString(QLatin1Char(code)));
+        if (k < codes.size() && codes.at(k) != MemberSchema::OtherAnswerCode)
             continue;
-        }
         bool whole = false;
         const qlonglong value = answers.value(k).toLongLong(&whole);
         if (!whole || QString::number(value) != answers.value(k))
@@ -594,8 +630,6 @@ bool ScoreCandidates(MemberConnection &connection, const QStringList &sexKeys, d
         terms.append(QStringLiteral("(%1 = ?)::int").arg(MemberSchema::AnswerColumn(k + 1)));
         values.append(value);
     }
-    if (terms.isEmpty())
-        terms.append(QStringLiteral("0"));
     QVariantList sexes;
     for (const QString &key : sexKeys)
         sexes.append(key);
