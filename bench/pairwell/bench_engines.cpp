@@ -123,7 +123,9 @@ bool onServer(const QString &folder, const QString &statement)
         db.setHostName(folder);
         db.setUserName(QStringLiteral("postgres"));
         db.setDatabaseName(QStringLiteral("postgres"));
-        done = db.open() && QSqlQuery(db).exec(statement);
+        // "Does not exist, skipping" is no news here.
+        done = db.open() && QSqlQuery(db).exec(QStringLiteral("SET client_min_messages = warning"))
+               && QSqlQuery(db).exec(statement);
         db.close();
     }
     QSqlDatabase::removeDatabase(QStringLiteral("bench-admin"));
