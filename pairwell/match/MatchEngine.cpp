@@ -5,6 +5,7 @@
 #include "pairwell/members/MemberValues.h"
 
 #include <QElapsedTimer>
+#include <functional>
 
 namespace {
 
@@ -78,28 +79,43 @@ std::optional<MatchRanking> MatchEngine::Rank(const MatchProfile &member)
     QElapsedTimer timer;
     timer.start();
     const QByteArray memberCodes = MemberAnswerCodes(member.Answers);
-    const auto contacts = m_store.RankCandidates(
-        member.Age, member.Sex, member.AgeMin, member.AgeMax, [&](const QList<CandidateAnswers> &candidates) {
-            QElapsedTimer step;
-            step.start();
-            const qsizetype n = candidates.size();
-            m_results.assign(n, {});
-            for (qsizetype i = 0; i < n; ++i)
-                m_results[i] = {MatchScore(memberCodes, member.Answers, candidates.at(i)), i};
-            ranking.timings.scoring = step.nsecsElapsed();
-            step.restart();
-            if (n > 0)
-                QSort(m_results, 0, n - 1);
-            ranking.timings.sort = step.nsecsElapsed();
+    // The n candidates in stored order, scored by `scoreOf`, sorted; the
+    // positions of the best, from the top of the sorted results down.
+    auto pickBest = [&](qsizetype n, const std::function<int(qsizetype)> &scoreOf) {
+        QElapsedTimer step;
+        step.start();
+        m_results.assign(n, {});
+        for (qsizetype i = 0; i < n; ++i)
+            m_results[i] = {scoreOf(i), i};
+        ranking.timings.scoring = step.nsecsElapsed();
+        step.restart();
+        if (n > 0)
+            QSort(m_results, 0, n - 1);
+        ranking.timings.sort = step.nsecsElapsed();
 
-            QList<qsizetype> best;
-            for (qsizetype row = n - 1; row >= 0 && best.size() < BestMatchCount; --row) {
-                best.append(m_results[row].candidate);
-                scores.append(m_results[row].score);
-            }
-            ranking.candidateCount = n;
-            return best;
-        });
+        QList<qsizetype> best;
+        for (qsizetype row = n - 1; row >= 0 && best.size() < BestMatchCount; --row) {
+            best.append(m_results[row].candidate);
+            scores.append(m_results[row].score);
+        }
+        ranking.candidateCount = n;
+        return best;
+    };
+    // A server scores the candidates itself and sends only the scores; the
+    // sort, and so the order of equal scores, is the same for both engines.
+    const auto contacts = m_store.ScoresInServer()
+                              ? m_store.RankScoredCandidates(
+                                  member.Age, member.Sex, member.AgeMin, member.AgeMax, member.Answers, memberCodes,
+                                  [&](const QList<int> &scored) {
+                                      return pickBest(scored.size(), [&](qsizetype i) { return scored.at(i); });
+                                  })
+                              : m_store.RankCandidates(member.Age, member.Sex, member.AgeMin, member.AgeMax,
+                                                       [&](const QList<CandidateAnswers> &candidates) {
+                                                           return pickBest(candidates.size(), [&](qsizetype i) {
+                                                               return MatchScore(memberCodes, member.Answers,
+                                                                                 candidates.at(i));
+                                                           });
+                                                       });
     ranking.timings.lookUp = timer.nsecsElapsed() - ranking.timings.scoring - ranking.timings.sort;
     if (!contacts) {
         m_results.clear();

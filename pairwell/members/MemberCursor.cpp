@@ -33,14 +33,16 @@ struct StoredRow {
 };
 
 // The row `rowId` as stored now; nothing when there is none. False when
-// the database fails.
-bool readRow(MemberConnection &connection, qint64 rowId, std::optional<StoredRow> *row)
+// the database fails. `lock`: within a write transaction, the row stays as
+// read until the transaction ends.
+bool readRow(MemberConnection &connection, qint64 rowId, std::optional<StoredRow> *row, bool lock = false)
 {
     QSqlQuery query(connection.database());
     query.setForwardOnly(true);
     connection.prepare(query, QStringLiteral("SELECT %1, ").arg(MemberSchema::RowTag())
                                   + MemberSchema::MemberColumns().join(QStringLiteral(", "))
-                                  + QStringLiteral(" FROM People WHERE %1 = ?").arg(MemberSchema::RowId()));
+                                  + QStringLiteral(" FROM People WHERE %1 = ?").arg(MemberSchema::RowId())
+                                  + (lock ? connection.rowLockClause() : QString()));
     query.addBindValue(rowId);
     if (!connection.exec(query))
         return false;
@@ -161,7 +163,7 @@ bool MemberCursor::FindNext(const QString &lastName)
 WriteOutcome MemberCursor::checkRow(MemberConnection &connection, QVariantList *stored)
 {
     std::optional<StoredRow> row;
-    if (!readRow(connection, m_rowId, &row))
+    if (!readRow(connection, m_rowId, &row, true))
         return WriteOutcome::Failed;
     // No row, or a new one in the place of the one read.
     if (!row || !sameValue(row->tag, m_rowTag))

@@ -1,6 +1,7 @@
 #include "pairwell/members/MemberDatabase.h"
 
 #include "pairwell/members/MemberValues.h"
+#include "pairwell/members/PostgresDatabase.h"
 #include "platform/ProgramFolder.h"
 
 #include <QAtomicInteger>
@@ -144,8 +145,19 @@ QString DescribeError(const QSqlError &error)
 
 MemberConnection::MemberConnection(const QString &databasePath)
     : m_path(databasePath)
+    , m_server(IsServerDatabase(databasePath))
     , m_name(QStringLiteral("pairwell-members-%1").arg(g_connectionCounter.fetchAndAddRelaxed(1)))
 {
+    if (m_server) {
+        QString problem;
+        m_name = PostgresDatabase::TakeConnection(databasePath, &problem);
+        m_open = !m_name.isEmpty();
+        if (m_open)
+            m_database = QSqlDatabase::database(m_name, false);
+        else
+            fail(problem);
+        return;
+    }
     m_database = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_name);
     m_database.setDatabaseName(databasePath);
     // A short wait rides out another program's brief write; a longer lock
@@ -156,8 +168,26 @@ MemberConnection::MemberConnection(const QString &databasePath)
         fail(m_database.lastError());
 }
 
+bool IsServerDatabase(const QString &location)
+{
+    return PostgresDatabase::IsServerLocation(location);
+}
+
+QString DatabaseDisplayName(const QString &location)
+{
+    return IsServerDatabase(location) ? PostgresDatabase::DisplayName(location) : location;
+}
+
 MemberConnection::~MemberConnection()
 {
+    if (m_server) {
+        if (m_inTransaction)
+            rollback();
+        m_database = QSqlDatabase();
+        if (m_open)
+            PostgresDatabase::GiveBack(m_path, m_name, !failed());
+        return;
+    }
     if (m_open)
         m_database.close();
     m_database = QSqlDatabase();
@@ -189,18 +219,39 @@ bool MemberConnection::exec(const QString &statement)
     return false;
 }
 
+bool MemberConnection::runAll(const QStringList &statements)
+{
+    for (const QString &statement : statements) {
+        if (!exec(statement))
+            return false;
+    }
+    return true;
+}
+
 bool MemberConnection::begin()
 {
     // IMMEDIATE takes the write lock at once, so a locked file is reported
     // before anything is written.
-    m_inTransaction = exec(QStringLiteral("BEGIN IMMEDIATE"));
+    m_inTransaction = m_server ? runAll(PostgresDatabase::BeginWriteStatements())
+                               : exec(QStringLiteral("BEGIN IMMEDIATE"));
+    if (!m_inTransaction && m_server)
+        rollback();
     return m_inTransaction;
 }
 
 bool MemberConnection::beginRead()
 {
-    m_inTransaction = exec(QStringLiteral("BEGIN DEFERRED"));
+    m_inTransaction = m_server ? runAll(PostgresDatabase::BeginReadStatements())
+                               : exec(QStringLiteral("BEGIN DEFERRED"));
+    if (!m_inTransaction && m_server)
+        rollback();
     return m_inTransaction;
+}
+
+QString MemberConnection::rowLockClause() const
+{
+    // On the file, the transaction's write lock already keeps others out.
+    return m_server ? PostgresDatabase::RowLockClause() : QString();
 }
 
 bool MemberConnection::commit()
@@ -213,6 +264,8 @@ bool MemberConnection::commit()
 
 void MemberConnection::rollback()
 {
+    if (!m_open)
+        return;
     QSqlQuery query(m_database);
     query.exec(QStringLiteral("ROLLBACK"));
     m_inTransaction = false;
@@ -221,11 +274,20 @@ void MemberConnection::rollback()
 void MemberConnection::fail(const QSqlError &error)
 {
     if (m_problem.isEmpty())
-        m_problem = DescribeError(error);
+        m_problem = m_server ? PostgresDatabase::DescribeError(error) : DescribeError(error);
+}
+
+void MemberConnection::fail(const QString &problem)
+{
+    if (m_problem.isEmpty())
+        m_problem = problem;
 }
 
 QString DefaultDatabasePath()
 {
+    const QString chosen = qEnvironmentVariable("PAIRWELL_DATABASE");
+    if (!chosen.isEmpty())
+        return chosen;
     return platform::pathInFolder(platform::programFolder("PAIRWELL_HOME"), QStringLiteral("dating.db"));
 }
 
@@ -364,6 +426,8 @@ bool createStaleKeysTable(MemberConnection &connection)
 
 bool CreateTable(MemberConnection &connection)
 {
+    if (connection.isServer())
+        return PostgresDatabase::CreateTable(connection);
     QStringList definitions;
     for (const QString &column : MemberSchema::MemberColumns()) {
         if (MemberSchema::NumberColumns().contains(column))
@@ -401,6 +465,8 @@ bool createIndexes(MemberConnection &connection, const std::function<void()> &bu
 
 bool CreateIndexes(MemberConnection &connection)
 {
+    if (connection.isServer())
+        return PostgresDatabase::CreateIndexes(connection);
     return createIndexes(connection, {});
 }
 
@@ -421,6 +487,9 @@ bool createTriggers(MemberConnection &connection, bool matchValues)
 
 bool CreateTriggers(MemberConnection &connection)
 {
+    // The server works out keys and match columns itself.
+    if (connection.isServer())
+        return true;
     return createTriggers(connection, true);
 }
 
@@ -525,6 +594,8 @@ bool renewAllKeys(MemberConnection &connection, const std::function<void(int row
 bool RenewStaleKeys(MemberConnection &connection)
 {
     Q_ASSERT(connection.inTransaction());
+    if (connection.isServer())
+        return true; // the keys are generated columns, never stale
     return renewKeys(connection, QStringLiteral("SELECT s.Row, p.rowid IS NOT NULL, ")
                                      + keyedColumns(QStringLiteral("p"))
                                      + QStringLiteral(" FROM PeopleStaleKeys s LEFT JOIN People p ON p.rowid = s.Row "
@@ -549,6 +620,12 @@ bool LookUpByKeys(MemberConnection &connection, const std::function<bool()> &loo
 {
     if (connection.inTransaction())
         return RenewStaleKeys(connection) && lookUp();
+    if (connection.isServer()) {
+        const bool done = connection.beginRead() && lookUp() && connection.commit();
+        if (!done)
+            connection.rollback();
+        return done;
+    }
     // Mostly nothing is marked, and the look-up only reads. Checking and
     // looking up in one transaction means no program can mark a row
     // between the two.
@@ -783,6 +860,18 @@ void recordPrepared(MemberConnection &connection)
 
 bool MemberConnection::prepareSchema()
 {
+    if (m_server) {
+        {
+            QMutexLocker lock(&g_preparedMutex);
+            if (g_preparedVersions.contains(m_path))
+                return true;
+        }
+        if (!PostgresDatabase::EnsureSchema(*this))
+            return false;
+        QMutexLocker lock(&g_preparedMutex);
+        g_preparedVersions.insert(m_path, 0);
+        return true;
+    }
     qint64 version = 0;
     if (!schemaVersion(*this, &version))
         return false;
@@ -811,6 +900,8 @@ bool EnsureSchema(const QString &databasePath, DatabaseProblem *problem, const S
     };
     if (!connection.isOpen())
         return failed();
+    if (connection.isServer())
+        return connection.prepareSchema() || failed();
     bool exists = false;
     if (!tableExists(connection, &exists))
         return failed();

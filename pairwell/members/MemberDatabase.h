@@ -8,10 +8,14 @@
 
 class QSqlQuery;
 
-// The database file behind the member store and the browsing views, and the
-// table People in it. Everything that is particular to SQLite (statements
-// that tune or lock the file, the triggers, the row numbers) is in this
-// file's implementation and nowhere else.
+// The member database behind the member store and the browsing views, and
+// the table People in it. A location is either the path of an SQLite file
+// (the default: dating.db in the program folder) or the postgresql://
+// address of a server that several desks share. Everything that is
+// particular to SQLite (statements that tune or lock the file, the
+// triggers, the row numbers) is in this file's implementation; everything
+// particular to PostgreSQL is in PostgresDatabase.cpp. The functions below
+// serve both engines.
 //
 // Letter case: SQLite's own case-insensitive comparison (NOCASE) folds ASCII
 // letters only, so "Müller" and "MÜLLER" would be two names. The table
@@ -64,17 +68,27 @@ const QString &RowTag();
 
 } // namespace MemberSchema
 
-// What went wrong with the database file, in words for the user.
+// What went wrong with the database, in words for the user: `file` names
+// the database (the file's path, or the server and database).
 struct DatabaseProblem {
     QString file;
     QString description;
 };
+
+// Whether `location` is a server's address (postgresql://...) rather than
+// the path of an SQLite file.
+bool IsServerDatabase(const QString &location);
+// How messages name the database at `location`: the file's path, or the
+// database and its server (never a password).
+QString DatabaseDisplayName(const QString &location);
 
 // One connection to the member database for the length of one operation:
 // opened on construction, closed and released on destruction.
 class MemberConnection {
 public:
     explicit MemberConnection(const QString &databasePath);
+    // Whether the connection is to a server (PostgreSQL), not a file.
+    bool isServer() const { return m_server; }
     ~MemberConnection();
     MemberConnection(const MemberConnection &) = delete;
     MemberConnection &operator=(const MemberConnection &) = delete;
@@ -104,13 +118,22 @@ public:
     // the next operation. False with the problem recorded.
     bool prepareSchema();
 
-    // Records a failure reported by `error`.
+    // Appended to the SELECT of a row that a write transaction checks
+    // before it writes: keeps other programs from changing the row between
+    // the check and the write.
+    QString rowLockClause() const;
+
+    // Records a failure reported by `error`, or described by `problem`.
     void fail(const QSqlError &error);
+    void fail(const QString &problem);
     bool failed() const { return !m_problem.isEmpty(); }
-    DatabaseProblem problem() const { return {m_path, m_problem}; }
+    DatabaseProblem problem() const { return {DatabaseDisplayName(m_path), m_problem}; }
 
 private:
+    bool runAll(const QStringList &statements);
+
     QString m_path;
+    bool m_server = false;
     QString m_name;
     QSqlDatabase m_database;
     bool m_open = false;
@@ -118,8 +141,10 @@ private:
     QString m_problem;
 };
 
-// Where the member database lies: dating.db in the program folder
-// (PAIRWELL_HOME names another folder).
+// Where the member database lies: the location PAIRWELL_DATABASE names (a
+// postgresql:// address or an SQLite file's path; `pairwell --database`
+// sets it), else dating.db in the program folder (PAIRWELL_HOME names
+// another folder).
 QString DefaultDatabasePath();
 
 // How far a long set-up of the table has come: `done` of `total` steps
@@ -152,5 +177,5 @@ bool LookUpByKeys(MemberConnection &connection, const std::function<bool()> &loo
 // own rows leave no marks behind.
 bool RenewStaleKeys(MemberConnection &connection);
 
-// The user's words for an error of the database engine.
+// The user's words for an error of the SQLite engine.
 QString DescribeError(const QSqlError &error);

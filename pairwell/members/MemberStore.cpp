@@ -1,6 +1,7 @@
 #include "pairwell/members/MemberStore.h"
 
 #include "pairwell/members/MemberValues.h"
+#include "pairwell/members/PostgresDatabase.h"
 
 #include <QSqlError>
 #include <QSqlQuery>
@@ -353,8 +354,9 @@ int MemberStore::CountMembers(int upTo)
         connection.prepare(query, QStringLiteral("Select count(LastName) from People"));
     } else {
         // The same count, stopped early: a large table is not read through.
-        connection.prepare(query, QStringLiteral("SELECT count(LastName) FROM "
-                                                 "(SELECT LastName FROM People WHERE LastName IS NOT NULL LIMIT ?)"));
+        connection.prepare(
+            query, QStringLiteral("SELECT count(LastName) FROM "
+                                  "(SELECT LastName FROM People WHERE LastName IS NOT NULL LIMIT ?) AS Counted"));
         query.addBindValue(upTo);
     }
     int count = 0;
@@ -437,6 +439,38 @@ std::optional<QList<CandidateContact>> MemberStore::RankCandidates(const QString
         for (qsizetype position : wanted)
             rows.append(candidates.at(position).row);
         return readContacts(connection, rows, &contacts);
+    });
+    if (failed())
+        return std::nullopt;
+    return contacts;
+}
+
+std::optional<QList<CandidateContact>>
+MemberStore::RankScoredCandidates(const QString &age, const QString &sex, const QString &ageMin, const QString &ageMax,
+                                  const QStringList &answers, const QByteArray &codes, const ScoreRanking &rank)
+{
+    Q_ASSERT(ScoresInServer());
+    QList<CandidateContact> contacts;
+    lookUp([&](MemberConnection &connection) {
+        QStringList otherSexes;
+        QList<qint64> rows;
+        QList<int> scores;
+        if (!MissingAgeValues(age, ageMin, ageMax).isEmpty()) {
+            rank(scores);
+            return true;
+        }
+        if (!sexKeysBesides(connection, TextKey(sex), &otherSexes))
+            return false;
+        if (!otherSexes.isEmpty()
+            && !PostgresDatabase::ScoreCandidates(connection, otherSexes, NumericValue(age), NumericValue(ageMin),
+                                                  NumericValue(ageMax), answers, codes, &rows, &scores))
+            return false;
+        const QList<qsizetype> wanted = rank(scores);
+        QList<qint64> chosen;
+        chosen.reserve(wanted.size());
+        for (qsizetype position : wanted)
+            chosen.append(rows.at(position));
+        return readContacts(connection, chosen, &contacts);
     });
     if (failed())
         return std::nullopt;

@@ -47,6 +47,20 @@ public:
     using CandidateRanking = std::function<QList<qsizetype>(const QList<CandidateAnswers> &)>;
     std::optional<QList<CandidateContact>> RankCandidates(const QString &age, const QString &sex, const QString &ageMin,
                                                           const QString &ageMax, const CandidateRanking &rank);
+    // Whether the engine scores candidates itself (RankScoredCandidates):
+    // a server does, so only scores travel, not every candidate's answers.
+    bool ScoresInServer() const { return IsServerDatabase(m_path); }
+    // The candidates of FindCandidates scored by the server: `rank` gets,
+    // in stored order, each candidate's number of answers equal to
+    // `answers` (the member's texts; `codes` their codes, see
+    // MemberSchema::MatchColumns) and returns the positions of those whose
+    // names and phones it wants, read in the same look-up. Only on a
+    // server (ScoresInServer).
+    using ScoreRanking = std::function<QList<qsizetype>(const QList<int> &scores)>;
+    std::optional<QList<CandidateContact>> RankScoredCandidates(const QString &age, const QString &sex,
+                                                                const QString &ageMin, const QString &ageMax,
+                                                                const QStringList &answers, const QByteArray &codes,
+                                                                const ScoreRanking &rank);
     bool MemberExists(const MemberKey &key);
     // Deletes every row with the key. False when there was none (another
     // program deleted it first) or on failure; lastOutcome() tells which.
