@@ -4,7 +4,7 @@
 // and deleting a contact, at 100,000 and at 1,000,000 contacts. Each change
 // is timed until the window has handled the events it posted (the list's
 // layout included). Runs the real window (offscreen by default).
-#include "corvana/mainwindow/CorvanaControls.h"
+#include "corvana/controls/CorvanaControls.h"
 #include "corvana/mainwindow/ProgramState.h"
 #include "corvana/mainwindow/frmMain.h"
 #include "corvana/records/NameListModel.h"

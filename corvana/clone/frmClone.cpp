@@ -1,6 +1,6 @@
 #include "corvana/clone/frmClone.h"
 
-#include "corvana/mainwindow/CorvanaControls.h"
+#include "corvana/controls/CorvanaControls.h"
 #include "corvana/mainwindow/ProgramState.h"
 #include "corvana/records/FileCopy.h"
 #include "corvana/settings/Settings.h"

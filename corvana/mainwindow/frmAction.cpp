@@ -1,6 +1,6 @@
 #include "corvana/mainwindow/frmAction.h"
 
-#include "corvana/mainwindow/CorvanaControls.h"
+#include "corvana/controls/CorvanaControls.h"
 #include "corvana/mainwindow/ProgramState.h"
 #include "corvana/settings/Settings.h"
 #include "platform/Centring.h"

@@ -1,9 +1,9 @@
 #include "corvana/mainwindow/frmMain.h"
 
 #include "corvana/clone/frmClone.h"
+#include "corvana/controls/CorvanaControls.h"
 #include "corvana/dial/Autodial.h"
 #include "corvana/mainwindow/ContactPanel.h"
-#include "corvana/mainwindow/CorvanaControls.h"
 #include "corvana/mainwindow/OpenFileGuard.h"
 #include "corvana/mainwindow/ProgramState.h"
 #include "corvana/mainwindow/frmAction.h"

@@ -1,6 +1,6 @@
 #include "corvana/mainwindow/frmSearch.h"
 
-#include "corvana/mainwindow/CorvanaControls.h"
+#include "corvana/controls/CorvanaControls.h"
 #include "corvana/mainwindow/ProgramState.h"
 #include "platform/Centring.h"
 #include "platform/FixedDialog.h"

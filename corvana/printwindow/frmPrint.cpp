@@ -1,6 +1,6 @@
 #include "corvana/printwindow/frmPrint.h"
 
-#include "corvana/mainwindow/CorvanaControls.h"
+#include "corvana/controls/CorvanaControls.h"
 #include "corvana/mainwindow/frmMain.h"
 #include "corvana/print/Labels.h"
 #include "corvana/print/ScreenFormat.h"

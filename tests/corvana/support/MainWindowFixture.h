@@ -1,6 +1,6 @@
 #pragma once
 
-#include "corvana/mainwindow/CorvanaControls.h"
+#include "corvana/controls/CorvanaControls.h"
 #include "corvana/mainwindow/frmAction.h"
 #include "corvana/mainwindow/frmMain.h"
 #include "platform/Dialogs.h"
