@@ -1,6 +1,5 @@
 #include "corvana/preferences/frmPrefer.h"
 
-#include "corvana/mainwindow/ProgramState.h"
 #include "corvana/settings/ModemSettings.h"
 #include "corvana/settings/Settings.h"
 #include "platform/Centring.h"
@@ -94,9 +93,10 @@ QListWidgetItem *chosenItem(const QListWidget *list)
 
 } // namespace
 
-frmPrefer::frmPrefer(QWidget *parent)
+frmPrefer::frmPrefer(ProgramSettings &settings, QWidget *parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint)
-    , m_settingsAtOpening(programSettings())
+    , m_settings(settings)
+    , m_settingsAtOpening(settings)
     , m_controls(this, controlFactory())
 {
     platform::setUpFixedDialog(this, QStringLiteral("frmPrefer"), QStringLiteral("Preferences"), DesignWidth,
@@ -204,11 +204,11 @@ void frmPrefer::Form_Load()
     FillFontListBox();
     FillFieldsDesc();
     chkMinimize->setChecked(IsMinimizeSet());
-    setFontSizeCaption(programSettings().DefaultSize);
+    setFontSizeCaption(m_settings.DefaultSize);
     // A stored size beyond the slider's range puts the slider at its end but
     // keeps the stored size until the user moves the slider.
     const QSignalBlocker quiet(Slider1);
-    Slider1->setValue(qRound(sampleFontSize(programSettings().DefaultSize)));
+    Slider1->setValue(qRound(sampleFontSize(m_settings.DefaultSize)));
     FillCommPortList();
     // The sample shows the default font at the default size from the start,
     // also when the font is not installed or the size is the design's.
@@ -240,7 +240,7 @@ void frmPrefer::FillFontListBox()
 
 void frmPrefer::SelectActiveFont()
 {
-    const QList<QListWidgetItem *> found = lstFont->findItems(programSettings().DefaultFont, Qt::MatchExactly);
+    const QList<QListWidgetItem *> found = lstFont->findItems(m_settings.DefaultFont, Qt::MatchExactly);
     if (!found.isEmpty())
         lstFont->setCurrentItem(found.constFirst());
 }
@@ -251,18 +251,18 @@ void frmPrefer::ChangeFont()
     // default font keeps its name, and the sample shows the font the system
     // puts in its place.
     if (QListWidgetItem *chosen = chosenItem(lstFont))
-        programSettings().DefaultFont = chosen->text();
-    QFont sample(programSettings().DefaultFont);
+        m_settings.DefaultFont = chosen->text();
+    QFont sample(m_settings.DefaultFont);
     sample.setItalic(false);
     sample.setBold(false);
     sample.setPointSizeF(sampleFontSize(lblFontSize->text()));
     lblFont->setFont(sample);
     const QString shown = QFontInfo(sample).family();
-    lblFont->setToolTip(shown.compare(programSettings().DefaultFont, Qt::CaseInsensitive) == 0
+    lblFont->setToolTip(shown.compare(m_settings.DefaultFont, Qt::CaseInsensitive) == 0
                             ? QString()
                             : QStringLiteral("%1 is not installed; the sample shows %2, which this system uses "
                                              "in its place.")
-                                  .arg(programSettings().DefaultFont, shown));
+                                  .arg(m_settings.DefaultFont, shown));
 }
 
 void frmPrefer::FillFieldsDesc()
@@ -294,7 +294,7 @@ void frmPrefer::FillCommPortList()
     // Only a stored port of one digit from 1 to 9 names an entry; any other
     // value selects none.
     int row = -1;
-    const QString port = programSettings().ModemPort;
+    const QString port = m_settings.ModemPort;
     if (DialsThroughDesktop())
         row = lstComm->row(desktop);
     else if (port.size() == 1 && port.at(0) >= QLatin1Char('1') && port.at(0) <= QLatin1Char('9'))
@@ -380,7 +380,7 @@ void frmPrefer::cmdUpdate_Click()
 
 void frmPrefer::cmdOK_Click()
 {
-    ProgramSettings &settings = programSettings();
+    ProgramSettings &settings = m_settings;
     QListWidgetItem *port = chosenItem(lstComm);
     const bool throughDesktop = port && port->data(DesktopEntryRole).toBool();
     // The telephone application leaves the modem's port as it was, so the
@@ -394,9 +394,8 @@ void frmPrefer::cmdOK_Click()
     settings.DefaultSize = lblFontSize->text();
     SaveMinimize(chkMinimize->isChecked());
     SaveFieldsDesc();
-    SaveFontSettings();
+    SaveFontSettings(settings);
     accept();
-    programState().LauncherAction = ActionOpenCurrentFile;
 }
 
 bool frmPrefer::eventFilter(QObject *watched, QEvent *event)
@@ -418,7 +417,7 @@ bool frmPrefer::eventFilter(QObject *watched, QEvent *event)
 
 void frmPrefer::reject()
 {
-    programSettings() = m_settingsAtOpening;
+    m_settings = m_settingsAtOpening;
     QDialog::reject();
 }
 

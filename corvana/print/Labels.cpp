@@ -41,7 +41,7 @@ LabelPrintout::LabelPrintout(platform::Printer &printer, const PrintScope &scope
     : m_printer(printer)
     , m_scope(scope)
     , m_progress(std::move(progress))
-    , m_fontName(programSettings().DefaultFont)
+    , m_fontName(scope.fontName)
 {
 }
 

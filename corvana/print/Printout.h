@@ -2,6 +2,8 @@
 
 #include "platform/printing/PrintRunSettings.h"
 
+#include <QString>
+
 class NameList;
 class clsRolodex;
 
@@ -16,6 +18,9 @@ struct PrintScope {
     const clsRolodex &rolodex;
     const NameList &names;
     bool selectedOnly = false;
+    // The font the labels and the listing print in: the default font of
+    // the settings.
+    QString fontName = QStringLiteral("Arial");
 };
 
 // How Corvana's print runs are started: the job name, the PDF file proposed

@@ -81,15 +81,9 @@ bool WriteIniString(const QString &section, const QString &key, const QString &v
     return false;
 }
 
-ProgramSettings &programSettings()
+ProgramSettings ReadIniSettings()
 {
-    static ProgramSettings settings;
-    return settings;
-}
-
-void ReadIniSettings()
-{
-    ProgramSettings &settings = programSettings();
+    ProgramSettings settings;
     settings.DefaultFont = ReadIniString(QStringLiteral("Font"), QStringLiteral("DefaultFont"));
     if (settings.DefaultFont.isEmpty())
         settings.DefaultFont = QStringLiteral("Arial");
@@ -97,11 +91,11 @@ void ReadIniSettings()
     if (settings.DefaultSize.isEmpty())
         settings.DefaultSize = QStringLiteral("8");
     settings.ModemPort = ReadIniString(QStringLiteral("Modem"), QStringLiteral("Port"));
+    return settings;
 }
 
-void SaveFontSettings()
+void SaveFontSettings(const ProgramSettings &settings)
 {
-    const ProgramSettings &settings = programSettings();
     WriteIniString(QStringLiteral("Font"), QStringLiteral("DefaultFont"), settings.DefaultFont);
     WriteIniString(QStringLiteral("Font"), QStringLiteral("DefaultSize"), settings.DefaultSize);
 }

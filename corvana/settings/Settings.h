@@ -17,17 +17,16 @@ QString ReadIniString(const QString &section, const QString &key);
 bool WriteIniString(const QString &section, const QString &key, const QString &value);
 QString CleanIniValue(const QString &text);
 
-// Values read at start-up that stay in memory for the whole run; only the
-// preferences window changes them.
+// Values read at start-up that the program keeps for the whole run (in its
+// session); only the preferences window changes them.
 struct ProgramSettings {
     QString DefaultFont = QStringLiteral("Arial");
     QString DefaultSize = QStringLiteral("8");
     QString ModemPort;
 };
-ProgramSettings &programSettings();
 
-void ReadIniSettings();
-void SaveFontSettings();
+ProgramSettings ReadIniSettings();
+void SaveFontSettings(const ProgramSettings &settings);
 
 QString GetLastFile();
 void SaveLastFile(const QString &path);

@@ -1,8 +1,8 @@
 #include "../support/MainWindowFixture.h"
 
-#include "corvana/mainwindow/ProgramState.h"
 #include "corvana/records/NameListModel.h"
 #include "corvana/records/clsRolodex.h"
+#include "corvana/session/CorvanaSession.h"
 #include "corvana/settings/Settings.h"
 #include "platform/FocusRing.h"
 
@@ -58,7 +58,7 @@ private slots:
             for (const char *name : panelControls)
                 QVERIFY2(control<QWidget>(window.get(), name)->isEnabled() == open, name);
             QCOMPARE(caption("mnuExit"), open ? QString("&Close") : QString("E&xit"));
-            QCOMPARE(programState().NoFileOpen, !open);
+            QCOMPARE(session->NoFileOpen, !open);
             QCOMPARE(control<QMenu>(window.get(), "mnuAssocProg")->actions().size(), open ? 2 : 1);
             QVERIFY(!control<QMenu>(window.get(), "mnuProgramit")->menuAction()->isVisible());
             QCOMPARE(control<QLabel>(window.get(), "lblAddressLine1")->text(), QString("Street"));
@@ -119,7 +119,7 @@ private slots:
         // The launcher's choice runs from the timer: Open asks for a file.
         QVERIFY(waitForTimer(window.get()));
         QCOMPARE(dialogs->fileRequests.last().title, QString("Open Corvana file"));
-        QVERIFY(programState().NoFileOpen);
+        QVERIFY(session->NoFileOpen);
         QCOMPARE(caption("mnuExit"), QString("E&xit"));
     }
 
@@ -137,7 +137,7 @@ private slots:
         QCOMPARE(dialogs->boxes[0].text, QString("No new file created."));
         QCOMPARE(dialogs->boxes[0].title, QString("Message"));
         QCOMPARE(dialogs->boxes[0].icon, MessageIcon::Information);
-        QVERIFY(programState().NoFileOpen);
+        QVERIFY(session->NoFileOpen);
         QCOMPARE(window->windowTitle(), QString("Corvana Version 2.0"));
 
         // Open without a name says nothing.
@@ -145,7 +145,7 @@ private slots:
         dialogs->fileAnswers.enqueue(answer);
         trigger("mnuOpen");
         QVERIFY(dialogs->boxes.isEmpty());
-        QVERIFY(programState().NoFileOpen);
+        QVERIFY(session->NoFileOpen);
     }
 
     void newOnAnExistingFileAsksFirst_data()
@@ -163,7 +163,7 @@ private slots:
         QCOMPARE(dialogs->boxes[0].icon, MessageIcon::Question);
         QCOMPARE(dialogs->boxes[0].buttons, platform::MessageButtons::YesNo);
         QVERIFY(dialogs->boxes[0].text.contains(existing));
-        QCOMPARE(programState().NoFileOpen, answer == MessageAnswer::No);
+        QCOMPARE(session->NoFileOpen, answer == MessageAnswer::No);
         if (answer == MessageAnswer::No) {
             QCOMPARE(dialogs->boxes.last().text, QString("No new file created."));
             QCOMPARE(CorvanaFolder::readLines(existing).size(), 2);
@@ -181,7 +181,7 @@ private slots:
         window = startWithLauncher([](frmAction *launcher) { control<QAbstractButton>(launcher, "cmdOpen")->click(); });
         QCOMPARE(dialogs->boxes.size(), 1);
         QVERIFY(dialogs->boxes[0].text.endsWith("- Error with getting file " + missing));
-        QVERIFY(!programState().NoFileOpen);
+        QVERIFY(!session->NoFileOpen);
         QCOMPARE(window->windowTitle(), "Corvana Version 2.0 - [" + missing + "]");
         typeInto(box(window.get(), "txtName"), "Zoe");
         pressKey(window.get(), Qt::Key_F2);
@@ -219,7 +219,7 @@ private slots:
         QCOMPARE(dialogs->boxes.size(), 1);
         QVERIFY2(dialogs->boxes[0].text.contains(program), qPrintable(dialogs->boxes[0].text));
         QCOMPARE(dialogs->boxes[0].buttons, platform::MessageButtons::YesNo);
-        QCOMPARE(programState().NoFileOpen, !yes);
+        QCOMPARE(session->NoFileOpen, !yes);
         if (yes) {
             QCOMPARE(window->windowTitle(), "Corvana Version 2.0 - [" + program + "]");
             return;
@@ -254,12 +254,12 @@ private slots:
         trigger("mnuAbort");
         QCOMPARE(dialogs->boxes.last().text, QString("Are you sure that you want to abort your changes?"));
         QCOMPARE(dialogs->boxes.last().title, QString("Abort"));
-        QVERIFY(!programState().NoFileOpen);
+        QVERIFY(!session->NoFileOpen);
         QCOMPARE(listedNames(window.get()), QStringList({"Ann"}));
 
         dialogs->answers.enqueue(MessageAnswer::Yes);
         trigger("mnuAbort");
-        QVERIFY(programState().NoFileOpen);
+        QVERIFY(session->NoFileOpen);
         QCOMPARE(listedNames(window.get()), QStringList());
         QVERIFY(!nameListView(window.get())->isEnabled());
         QCOMPARE(window->windowTitle(), "Corvana Version 2.0 - [" + file + "]");
@@ -292,7 +292,7 @@ private slots:
         QVERIFY(fileMenu);
         QTest::keyClick(fileMenu, Qt::Key_C);
         QVERIFY(launcherShown);
-        QVERIFY(programState().NoFileOpen);
+        QVERIFY(session->NoFileOpen);
 
         // Without a file, P is "Preferences": "Print" is unavailable.
         window->show();
@@ -330,7 +330,7 @@ private slots:
         auto *fileMenu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
         QVERIFY(fileMenu);
         QTest::keyClick(fileMenu, Qt::Key_A);
-        QVERIFY(programState().NoFileOpen);
+        QVERIFY(session->NoFileOpen);
 
         // The darkest point of a caption must stand out from the grey face
         // (192, 192, 192), as it does in the print window.
@@ -419,7 +419,7 @@ private slots:
         QCOMPARE(unloaded.size(), 1);
         QVERIFY(!window->isVisible());
         QCOMPARE(CorvanaFolder::readLines(file).value(0).split('\t').value(1), QString("unsaved panel edit"));
-        QVERIFY(programState().NoFileOpen);
+        QVERIFY(session->NoFileOpen);
         QVERIFY(!window->findChild<QTimer *>("Timer1")->isActive());
         QVERIFY(dialogs->boxes.isEmpty());
         // Without a file, the same button ends the program.
@@ -444,7 +444,7 @@ private slots:
         trigger("mnuExit");
         QCOMPARE(dialogs->boxes.size(), 1);
         QVERIFY(dialogs->boxes[0].text.contains("- Error with saving file " + file));
-        QVERIFY(!programState().NoFileOpen);
+        QVERIFY(!session->NoFileOpen);
         QCOMPARE(listedNames(window.get()), QStringList({"Ann"}));
 
         // Closing the window fails the same way and keeps it open, contacts and edit included.

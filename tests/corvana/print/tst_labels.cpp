@@ -158,11 +158,12 @@ private slots:
     void theDefaultFontAndTheLabelOffsetApply()
     {
         PrintFixture f;
-        programSettings().DefaultFont = "Liberation Serif";
         WriteIniString("Print", "OffsetX", "-30");
         WriteIniString("Print", "OffsetY", "45");
         f.add({contactRecord("Ann", "L1")});
-        LabelPrintout(f.printer, f.scope()).Labels();
+        PrintScope scope = f.scope();
+        scope.fontName = "Liberation Serif";
+        LabelPrintout(f.printer, scope).Labels();
 
         const QList<PrintCall> lines = f.printer.jobs().constFirst().lines();
         QCOMPARE(lines.size(), 3);

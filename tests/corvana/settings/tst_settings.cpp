@@ -50,7 +50,6 @@ class tst_Settings : public QObject {
     Q_OBJECT
 
     struct Fixture {
-        Fixture() { programSettings() = ProgramSettings(); }
         ScopedProgramFolder home{"CORVANA_HOME"};
         RecordingDialogs boxes;
         QString ini() const { return home.filePath("Corvana.ini"); }
@@ -62,10 +61,10 @@ private slots:
     {
         Fixture f;
         QCOMPARE(SettingsFilePath(), f.ini());
-        ReadIniSettings();
-        QCOMPARE(programSettings().DefaultFont, QString("Arial"));
-        QCOMPARE(programSettings().DefaultSize, QString("8"));
-        QCOMPARE(programSettings().ModemPort, QString());
+        const ProgramSettings settings = ReadIniSettings();
+        QCOMPARE(settings.DefaultFont, QString("Arial"));
+        QCOMPARE(settings.DefaultSize, QString("8"));
+        QCOMPARE(settings.ModemPort, QString());
         QCOMPARE(ReadIniString("Settings", "Field1"), QString());
         QCOMPARE(GetLastFile(), QString());
         QVERIFY(!IsMinimizeSet());
@@ -255,15 +254,14 @@ private slots:
         LoadProgramMenu(menu);
         QCOMPARE(menu.calls, QStringList({"caption 0 Writer", "add 1 Paint"}));
 
-        ReadIniSettings();
-        QCOMPARE(programSettings().ModemPort, QString("3"));
-        programSettings().DefaultFont = "DejaVu Sans";
-        programSettings().DefaultSize = "11";
-        SaveFontSettings();
-        programSettings() = ProgramSettings();
-        ReadIniSettings();
-        QCOMPARE(programSettings().DefaultFont, QString("DejaVu Sans"));
-        QCOMPARE(programSettings().DefaultSize, QString("11"));
+        ProgramSettings settings = ReadIniSettings();
+        QCOMPARE(settings.ModemPort, QString("3"));
+        settings.DefaultFont = "DejaVu Sans";
+        settings.DefaultSize = "11";
+        SaveFontSettings(settings);
+        settings = ReadIniSettings();
+        QCOMPARE(settings.DefaultFont, QString("DejaVu Sans"));
+        QCOMPARE(settings.DefaultSize, QString("11"));
 
         SaveLastFile("/data/friends.crv");
         QCOMPARE(GetLastFile(), QString("/data/friends.crv"));
@@ -298,9 +296,10 @@ private slots:
             QVERIFY(writeBytes(f.home.filePath("plain file"), "x"));
             qputenv("CORVANA_HOME", f.home.filePath("plain file/corvana").toLocal8Bit());
         }
-        programSettings().DefaultFont = "Arial";
-        programSettings().DefaultSize = "8";
-        SaveFontSettings();
+        ProgramSettings settings;
+        settings.DefaultFont = "Arial";
+        settings.DefaultSize = "8";
+        SaveFontSettings(settings);
         QCOMPARE(f.boxes.boxes.size(), 2);
         // The system's description of the failure comes first.
         const QString reason = f.boxes.boxes[0].text.section("- ", 0, 0);
@@ -316,7 +315,7 @@ private slots:
         QVERIFY(!WriteIniString("Modem", "Port", "2"));
         QCOMPARE(f.boxes.boxes.size(), 3);
         // The program goes on with the values in memory; reads give the defaults.
-        QCOMPARE(programSettings().DefaultFont, QString("Arial"));
+        QCOMPARE(settings.DefaultFont, QString("Arial"));
         QCOMPARE(ReadIniString("Modem", "Port"), QString());
         if (kind == "folder")
             QVERIFY(QFileInfo(f.ini()).isDir());
