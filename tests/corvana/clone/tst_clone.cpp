@@ -3,6 +3,7 @@
 #include "corvana/clone/frmClone.h"
 #include "corvana/session/CorvanaSession.h"
 #include "corvana/settings/Settings.h"
+#include "corvana/support/core_fixtures.h"
 
 #include <QDir>
 #include <QFile>
@@ -26,7 +27,7 @@ class tst_Clone : public MainWindowTest {
     // A clone window shown on its own, its source box holding `source`.
     void showClone(const QString &source)
     {
-        SaveLastFile(source);
+        QVERIFY(storeSetting("LastFile", "File", source));
         clone = std::make_unique<frmClone>();
         clone->show();
         QVERIFY(QTest::qWaitForWindowExposed(clone.get()));
@@ -325,7 +326,7 @@ private slots:
         const auto files = plainFolder();
         const QString source = files->filePath("friends");
         QVERIFY(QFile::copy(folder->writeRolodex("friends.crv", {record({"Ann", "Old Street"})}), source));
-        SaveLastFile(source);
+        QVERIFY(storeSetting("LastFile", "File", source));
         whenModalShows(this, "frmClone", [](QDialog *window) {
             window->activateWindow();
             QVERIFY(QTest::qWaitForWindowActive(window));
@@ -358,7 +359,7 @@ private slots:
     {
         const QString source = folder->writeRolodex("friends.crv", {record({"Ann"})});
         window = startWithLauncher([](frmAction *launcher) { control<QAbstractButton>(launcher, "cmdOpen")->click(); });
-        SaveLastFile(source);
+        QVERIFY(storeSetting("LastFile", "File", source));
         bool shown = false;
         whenModalShows(window.get(), "frmClone", [&shown](QDialog *window) {
             shown = true;

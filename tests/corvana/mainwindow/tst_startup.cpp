@@ -4,6 +4,7 @@
 #include "corvana/records/clsRolodex.h"
 #include "corvana/session/CorvanaSession.h"
 #include "corvana/settings/Settings.h"
+#include "corvana/support/core_fixtures.h"
 #include "platform/FocusRing.h"
 #include "platform/HelpWindow.h"
 
@@ -76,7 +77,7 @@ private slots:
     void launcherOffersTheLastFile()
     {
         const QString file = folder->writeRolodex("last.crv", {record({"Ann"})});
-        SaveLastFile(file);
+        QVERIFY(storeSetting("LastFile", "File", file));
         QString caption;
         bool enabled = false;
         window = startWithLauncher([&](frmAction *launcher) {
@@ -104,7 +105,7 @@ private slots:
         const QString deep = folder->path("a folder with a long name/another long folder name/and a third one");
         QVERIFY(QDir().mkpath(deep));
         const QString file = deep + "/customers-2026.crv";
-        SaveLastFile(file);
+        QVERIFY(storeSetting("LastFile", "File", file));
         QString caption;
         QString tip;
         bool fits = false;
@@ -181,7 +182,7 @@ private slots:
     {
         QFETCH(QString, button);
         QFETCH(int, action);
-        SaveLastFile(folder->writeRolodex("last.crv", {record({"Ann"})}));
+        QVERIFY(storeSetting("LastFile", "File", folder->writeRolodex("last.crv", {record({"Ann"})})));
         QString focusedAtStart;
         bool anyDefault = true;
         QObject watch;

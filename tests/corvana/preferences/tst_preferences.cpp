@@ -4,6 +4,7 @@
 #include "corvana/session/CorvanaSession.h"
 #include "corvana/settings/IniFile.h"
 #include "corvana/settings/Settings.h"
+#include "corvana/support/core_fixtures.h"
 #include "platform/Twips.h"
 
 #include <QCheckBox>
@@ -430,8 +431,8 @@ private slots:
         open("[Programs]\n0_Prog=Editor\n0_Path=/usr/bin/ed\n");
         // A second Corvana on the same settings adds a program while this
         // window is open.
-        WriteIniString("Programs", "1_Prog", "Sheets");
-        WriteIniString("Programs", "1_Path", "/opt/sheets");
+        storeSetting("Programs", "1_Prog", "Sheets");
+        storeSetting("Programs", "1_Path", "/opt/sheets");
 
         retype(find<QLineEdit>("txtTitle"), "Viewer");
         retype(find<QLineEdit>("txtLocation"), "/usr/bin/view");
@@ -526,7 +527,7 @@ private slots:
     {
         // Launcher action 4 shows the window; Esc saves and opens the last file.
         const QString file = folder->writeRolodex("friends.crv", {record({"Ann"}), record({"Bob"})});
-        SaveLastFile(file);
+        QVERIFY(storeSetting("LastFile", "File", file));
         bool shown = false;
         auto starting = std::make_unique<QObject>();
         whenModalShows(starting.get(), "frmPrefer", [&shown](QDialog *dialog) {
@@ -546,7 +547,7 @@ private slots:
     void aNewSizeIsAppliedAtOnceAndTheCaretEndsTheName()
     {
         const QString file = folder->writeRolodex("friends.crv", {record({"Ann"}), record({"Bob"})});
-        SaveLastFile(file);
+        QVERIFY(storeSetting("LastFile", "File", file));
         bool shown = false;
         auto starting = std::make_unique<QObject>();
         // Keys only: the Fonts tab, the slider to its end, Esc.
@@ -608,7 +609,7 @@ private slots:
 
     void closeBoxFromTheMenuOpensNothing()
     {
-        SaveLastFile(folder->writeRolodex("friends.crv", {record({"Ann"})}));
+        QVERIFY(storeSetting("LastFile", "File", folder->writeRolodex("friends.crv", {record({"Ann"})})));
         // "Open Existing File", cancelled: no file is open.
         window = startWithLauncher([](frmAction *launcher) { control<QAbstractButton>(launcher, "cmdOpen")->click(); });
         QVERIFY(session->NoFileOpen);
