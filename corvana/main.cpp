@@ -1,6 +1,8 @@
 #include "corvana/exchange/ExchangeCommand.h"
 #include "corvana/mainwindow/FirstStart.h"
 #include "corvana/mainwindow/frmMain.h"
+#include "corvana/session/CorvanaSession.h"
+#include "corvana/session/ProblemBoxes.h"
 #include "platform/CommandLine.h"
 #include "platform/ProgramFolder.h"
 #include "platform/QtPlatform.h"
@@ -52,12 +54,14 @@ int main(int argc, char *argv[])
     QApplication::setWindowIcon(icon);
     QGuiApplication::setDesktopFileName(QStringLiteral("org.corvanapairwell.Corvana"));
     platform::installQtPlatform();
+    showToolkitProblemsInBoxes();
 
     platform::adoptEarlierSettings("CORVANA_HOME", QStringLiteral("Corvana.ini"), QStringLiteral(CORVANA_BUILD_FOLDER));
     CreateFirstSettings();
 
+    CorvanaSession session;
     // The command line is one path, even when it holds spaces.
-    frmMain window(commandLine.positionalArguments().join(QLatin1Char(' ')));
+    frmMain window(session, commandLine.positionalArguments().join(QLatin1Char(' ')));
     // The program ends when the main window has unloaded: the launcher's
     // Exit, Exit without an open file, or the close box.
     QObject::connect(&window, &frmMain::unloaded, &app, &QCoreApplication::quit, Qt::QueuedConnection);

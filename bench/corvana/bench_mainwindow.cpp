@@ -4,11 +4,11 @@
 // and deleting a contact, at 100,000 and at 1,000,000 contacts. Each change
 // is timed until the window has handled the events it posted (the list's
 // layout included). Runs the real window (offscreen by default).
-#include "corvana/mainwindow/CorvanaControls.h"
-#include "corvana/mainwindow/ProgramState.h"
+#include "corvana/controls/CorvanaControls.h"
 #include "corvana/mainwindow/frmMain.h"
 #include "corvana/records/NameListModel.h"
 #include "corvana/records/clsRolodex.h"
+#include "corvana/session/CorvanaSession.h"
 #include "platform/Dialogs.h"
 #include "support/ScopedProgramFolder.h"
 
@@ -145,7 +145,8 @@ void measure(int contacts)
     // the first contact is on screen.
     malloc_trim(0);
     const qint64 rssBefore = memoryKb("VmRSS:");
-    frmMain window(path);
+    CorvanaSession session;
+    frmMain window(session, path);
     window.Start();
     QTimer *timer = window.findChild<QTimer *>(QStringLiteral("Timer1"));
     timer->stop();
@@ -230,7 +231,7 @@ void measure(int contacts)
     std::printf("contacts listed at the end: %d\n", window.nameList()->count());
 
     // Leave without the unload's save of every contact.
-    programState().NoFileOpen = true;
+    session.NoFileOpen = true;
 }
 
 } // namespace

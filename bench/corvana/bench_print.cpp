@@ -171,8 +171,9 @@ int main(int argc, char *argv[])
         const qint64 expectedPages = 100000 * 9 / 4 / 36; // the generator's contacts take 2.25 lines each
         runToPdf("Tabular listing of 100,000 contacts", folder.filePath("tabular.pdf"), 30, expectedPages,
                  [&](platform::Printer &printer, const platform::PrintProgress &progress) {
-                     boxes.inputAnswers.enqueue(QStringLiteral("All contacts"));
-                     TabularPrintout(printer, contacts.scope(), TabularHeadings(), progress).Tabular();
+                     TabularPrintout(printer, contacts.scope(), TabularHeadings(), QStringLiteral("All contacts"),
+                                     progress)
+                         .Tabular();
                  });
     }
     for (const auto &box : boxes.boxes)

@@ -5,11 +5,11 @@
 // case-blind scan of every listed name for one text.
 #include "RolodexGenerator.h"
 
-#include "corvana/mainwindow/ProgramState.h"
 #include "corvana/mainwindow/frmMain.h"
 #include "corvana/records/CaseFolding.h"
 #include "corvana/records/NameListModel.h"
 #include "corvana/records/clsRolodex.h"
+#include "corvana/session/CorvanaSession.h"
 #include "platform/Dialogs.h"
 #include "support/ScopedProgramFolder.h"
 
@@ -75,7 +75,8 @@ int main(int argc, char *argv[])
     if (generator.writeFile(path, ContactCount) < 0)
         qFatal("cannot write %s", qPrintable(path));
 
-    frmMain window(path);
+    CorvanaSession session;
+    frmMain window(session, path);
     window.Start();
     QTimer *timer = window.findChild<QTimer *>(QStringLiteral("Timer1"));
     while (timer->isActive() || window.nameList()->count() == 0)
@@ -137,6 +138,6 @@ int main(int argc, char *argv[])
     }
 
     // Leave without the unload's save of 100,000 contacts.
-    programState().NoFileOpen = true;
+    session.NoFileOpen = true;
     return 0;
 }

@@ -1,7 +1,6 @@
 #include "corvana/clone/frmClone.h"
 
-#include "corvana/mainwindow/CorvanaControls.h"
-#include "corvana/mainwindow/ProgramState.h"
+#include "corvana/controls/CorvanaControls.h"
 #include "corvana/records/FileCopy.h"
 #include "corvana/settings/Settings.h"
 #include "platform/Centring.h"
@@ -159,8 +158,6 @@ void frmClone::cmdOK_Click()
         platform::showMessage(failure, QStringLiteral("Error"), platform::MessageIcon::Critical);
         return;
     }
-    ProgramState &state = programState();
-    state.CurrentFile = target;
-    state.LauncherAction = ActionOpenCurrentFile;
+    m_clonedFile = target;
     accept();
 }

@@ -3,19 +3,23 @@
 #include "platform/WindowBuilder.h"
 
 #include <QDialog>
+#include <QString>
 #include <span>
 
 class QLineEdit;
 
 // Copies a rolodex file to a new file. OK copies the source to the target
-// and, once the copy is complete, has the main window open it (launcher
-// action 5); the dialog is then accepted. Cancel, Esc and the close box
-// copy nothing.
+// and, once the copy is complete, accepts the window with the copy's path,
+// which the main window then opens. Cancel, Esc and the close box copy
+// nothing.
 class frmClone : public QDialog {
     Q_OBJECT
 public:
     explicit frmClone(QWidget *parent = nullptr);
     ~frmClone() override;
+
+    // The complete copy, once the window was accepted.
+    const QString &clonedFile() const { return m_clonedFile; }
 
     // The inner size of the design, in twips.
     static constexpr int DesignWidth = 6495;
@@ -45,4 +49,5 @@ private:
     platform::WindowBuilder m_controls;
     QLineEdit *txtSource;
     QLineEdit *txtTarget;
+    QString m_clonedFile;
 };

@@ -1,5 +1,5 @@
 #include "corvana/clone/frmClone.h"
-#include "corvana/mainwindow/CorvanaControls.h"
+#include "corvana/controls/CorvanaControls.h"
 
 using platform::ControlKind;
 using platform::ControlRow;

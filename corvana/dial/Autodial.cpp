@@ -57,11 +57,11 @@ QString Autodial::linkNumber(const QString &number)
     return dialable;
 }
 
-bool Autodial::dial(const QString &number, StatusLine &status)
+bool Autodial::dial(const QString &number, const QString &modemPort, StatusLine &status)
 {
     if (DialsThroughDesktop())
         return dialDesktop(number, status);
-    return dialModem(programSettings().ModemPort, number, status);
+    return dialModem(modemPort, number, status);
 }
 
 bool Autodial::dialModem(const QString &portText, const QString &number, StatusLine &status)

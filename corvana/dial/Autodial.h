@@ -8,7 +8,7 @@ class StatusLine;
 // Dials a contact's number. The user then takes over on the telephone; no
 // answer is read and the call is not followed.
 //
-// Through the modem on the port ModemPort names (9600 baud, 8 data bits, no
+// Through the modem on the port `modemPort` (the settings' port) names (9600 baud, 8 data bits, no
 // parity, 1 stop bit): the port is opened, the modem reset, and after two
 // seconds, in which the windows keep painting but take no input, the dial
 // command goes out, the status line shows "Dialing " and the number, and
@@ -30,7 +30,7 @@ public:
     static QString linkNumber(const QString &number);
 
     // Dials `number` the way the settings say; returns whether it went out.
-    static bool dial(const QString &number, StatusLine &status);
+    static bool dial(const QString &number, const QString &modemPort, StatusLine &status);
 
 private:
     static bool dialModem(const QString &portText, const QString &number, StatusLine &status);

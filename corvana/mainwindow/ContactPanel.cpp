@@ -1,7 +1,7 @@
 #include "corvana/mainwindow/ContactPanel.h"
 
 #include "corvana/associations/Associations.h"
-#include "corvana/mainwindow/CorvanaControls.h"
+#include "corvana/controls/CorvanaControls.h"
 #include "corvana/records/FieldToolkit.h"
 #include "corvana/settings/Settings.h"
 #include "platform/Twips.h"

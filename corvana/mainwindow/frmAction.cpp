@@ -1,7 +1,7 @@
 #include "corvana/mainwindow/frmAction.h"
 
-#include "corvana/mainwindow/CorvanaControls.h"
-#include "corvana/mainwindow/ProgramState.h"
+#include "corvana/controls/CorvanaControls.h"
+#include "corvana/session/CorvanaSession.h"
 #include "corvana/settings/Settings.h"
 #include "platform/Centring.h"
 #include "platform/FixedDialog.h"
@@ -97,7 +97,7 @@ void frmAction::Form_Load()
     const QString lastFile = GetLastFile();
     if (!lastFile.isEmpty()) {
         stat->setEnabled(true);
-        programState().CurrentFile = lastFile;
+        m_currentFile = lastFile;
         // The button's frame and margins take a few pixels of its width.
         const int room = stat->width() - 2 * stat->style()->pixelMetric(QStyle::PM_ButtonMargin, nullptr, stat) - 8;
         stat->setText(lastFileCaption(lastFile, stat->fontMetrics(), room));
@@ -107,14 +107,14 @@ void frmAction::Form_Load()
 
 void frmAction::chooseAction(qint16 action)
 {
-    programState().LauncherAction = action;
+    m_chosenAction = action;
     m_leaving = true;
     accept();
 }
 
 void frmAction::Stat_Click()
 {
-    programState().CurrentFile = GetLastFile();
+    m_currentFile = GetLastFile();
     chooseAction(ActionOpenCurrentFile);
 }
 

@@ -1,4 +1,4 @@
-#include "corvana/mainwindow/CorvanaControls.h"
+#include "corvana/controls/CorvanaControls.h"
 #include "corvana/mainwindow/frmAction.h"
 
 using platform::ControlKind;

@@ -1,11 +1,10 @@
 #include "corvana/mainwindow/frmMain.h"
 
 #include "corvana/clone/frmClone.h"
+#include "corvana/controls/CorvanaControls.h"
 #include "corvana/dial/Autodial.h"
 #include "corvana/mainwindow/ContactPanel.h"
-#include "corvana/mainwindow/CorvanaControls.h"
 #include "corvana/mainwindow/OpenFileGuard.h"
-#include "corvana/mainwindow/ProgramState.h"
 #include "corvana/mainwindow/frmAction.h"
 #include "corvana/mainwindow/frmSearch.h"
 #include "corvana/preferences/frmPrefer.h"
@@ -16,6 +15,8 @@
 #include "corvana/records/NameListModel.h"
 #include "corvana/records/NameSearch.h"
 #include "corvana/records/clsRolodex.h"
+#include "corvana/session/CorvanaSession.h"
+#include "corvana/session/ProblemBoxes.h"
 #include "corvana/settings/Settings.h"
 #include "platform/Centring.h"
 #include "platform/Dialogs.h"
@@ -55,12 +56,12 @@ constexpr int StatusBarHeight = 285;
 const QColor FormBackground(192, 192, 192);
 const QColor FrameCaptionColour(0, 0, 128);
 
-double defaultFontSize()
+double defaultFontSize(const ProgramSettings &settings)
 {
     // A size that is not a number keeps the design size rather than
     // making the text unreadable.
     bool ok = false;
-    const double size = programSettings().DefaultSize.toDouble(&ok);
+    const double size = settings.DefaultSize.toDouble(&ok);
     return ok && size > 0 ? size : 8.0;
 }
 
@@ -93,8 +94,9 @@ bool followsFileState(QWidget *control)
 
 } // namespace
 
-frmMain::frmMain(const QString &commandLine, QWidget *parent)
+frmMain::frmMain(CorvanaSession &session, const QString &commandLine, QWidget *parent)
     : QMainWindow(parent)
+    , m_session(session)
     , m_commandLine(commandLine)
     , m_client(new QWidget(this))
     , m_controls(m_client, corvanaControls())
@@ -324,12 +326,12 @@ void frmMain::Start()
 
 void frmMain::ReadIniFile()
 {
-    ReadIniSettings();
+    m_session.Settings = ReadIniSettings();
 }
 
 void frmMain::Initialize()
 {
-    ProgramState &state = programState();
+    CorvanaSession &state = m_session;
     platform::CenterForm(this);
     ClearAll();
     EnableApplicationCommands();
@@ -344,12 +346,21 @@ void frmMain::Initialize()
     }
     frmAction launcher(this);
     launcher.exec();
+    takeLauncherChoice(launcher);
     createRolodex();
     EnableSystemCommands();
     if (launcher.programEnded())
         EndProgram();
     else
         Timer1->start();
+}
+
+void frmMain::takeLauncherChoice(const frmAction &launcher)
+{
+    if (launcher.currentFile())
+        m_session.CurrentFile = *launcher.currentFile();
+    if (!launcher.programEnded())
+        m_session.LauncherAction = launcher.chosenAction();
 }
 
 void frmMain::createRolodex()
@@ -368,7 +379,7 @@ void frmMain::EndProgram()
 void frmMain::Timer1_Timer()
 {
     Timer1->stop();
-    switch (programState().LauncherAction) {
+    switch (m_session.LauncherAction) {
     case ActionNewFile:
         NewFile();
         break;
@@ -385,8 +396,8 @@ void frmMain::Timer1_Timer()
         // Without a file name there is nothing to open, and a file that is
         // not text is opened only when the user says so; otherwise the
         // window stays without an open file, so closing it writes nothing.
-        if (programState().CurrentFile.isEmpty() || !clsRolodex::ConfirmLoad(programState().CurrentFile)
-            || !m_fileGuard->claim(programState().CurrentFile))
+        if (m_session.CurrentFile.isEmpty() || !confirmLoad(m_session.CurrentFile)
+            || !m_fileGuard->claim(m_session.CurrentFile))
             break;
         setOpenCaption();
         EnableApplicationCommands();
@@ -399,12 +410,14 @@ void frmMain::Timer1_Timer()
 
 void frmMain::closeEvent(QCloseEvent *event)
 {
-    ProgramState &state = programState();
+    const CorvanaSession &state = m_session;
     // Without an open file there is nothing to store or save; the end of
     // the program from the launcher or Exit comes this way too.
     if (!state.NoFileOpen && m_rolodex) {
         writeBackShownContact();
-        SaveLastFile(state.CurrentFile);
+        SettingsProblems problems;
+        SaveLastFile(state.CurrentFile, problems);
+        showProblems(problems);
         // A file that could not be written, or whose save the user called
         // off, keeps the window open with every contact, so the user can
         // fix the cause or save elsewhere.
@@ -445,7 +458,7 @@ QString frmMain::chooseFileName(bool forNewFile)
 
 void frmMain::setOpenCaption()
 {
-    setWindowTitle(DesignCaption + QStringLiteral(" - [") + programState().CurrentFile + QStringLiteral("]"));
+    setWindowTitle(DesignCaption + QStringLiteral(" - [") + m_session.CurrentFile + QStringLiteral("]"));
 }
 
 void frmMain::NewFile()
@@ -470,7 +483,7 @@ void frmMain::NewFile()
     // The user chose to replace what is there: the first save does so
     // without asking, unless another program changes it meanwhile.
     m_rolodex->AdoptFile(name);
-    programState().CurrentFile = name;
+    m_session.CurrentFile = name;
     setOpenCaption();
     EnableApplicationCommands();
 }
@@ -478,9 +491,9 @@ void frmMain::NewFile()
 void frmMain::OpenFile()
 {
     const QString name = chooseFileName(false);
-    if (name.isEmpty() || !clsRolodex::ConfirmLoad(name) || !m_fileGuard->claim(name))
+    if (name.isEmpty() || !confirmLoad(name) || !m_fileGuard->claim(name))
         return;
-    programState().CurrentFile = name;
+    m_session.CurrentFile = name;
     setOpenCaption();
     EnableApplicationCommands();
     loadCurrentFile();
@@ -488,7 +501,13 @@ void frmMain::OpenFile()
 
 void frmMain::loadCurrentFile()
 {
-    if (m_rolodex->GetFile(programState().CurrentFile))
+    FileOutcome outcome;
+    {
+        const platform::HourglassScope hourglass;
+        outcome = m_rolodex->GetFile(m_session.CurrentFile);
+    }
+    showProblems(outcome);
+    if (outcome.succeeded())
         showCurrentEntry();
 }
 
@@ -514,7 +533,7 @@ void frmMain::SaveNow()
 
 bool frmMain::saveCurrentFile()
 {
-    ProgramState &state = programState();
+    CorvanaSession &state = m_session;
     const QString written = m_fileGuard->save(state.CurrentFile);
     if (written.isEmpty())
         return false;
@@ -562,8 +581,7 @@ void frmMain::CloseFIle()
 
 void frmMain::mnuExit_Click()
 {
-    ProgramState &state = programState();
-    if (state.NoFileOpen) {
+    if (m_session.NoFileOpen) {
         EndProgram();
         return;
     }
@@ -575,6 +593,7 @@ void frmMain::mnuExit_Click()
     closeCurrentFile();
     frmAction launcher(this);
     launcher.exec();
+    takeLauncherChoice(launcher);
     if (launcher.programEnded())
         EndProgram();
     else
@@ -584,18 +603,23 @@ void frmMain::mnuExit_Click()
 void frmMain::ShowCloneWindow()
 {
     frmClone clone(this);
-    // A finished copy asked for the file to be opened on the next tick.
-    if (clone.exec() == QDialog::Accepted)
+    // A finished copy is opened on the next tick.
+    if (clone.exec() == QDialog::Accepted) {
+        m_session.CurrentFile = clone.clonedFile();
+        m_session.LauncherAction = ActionOpenCurrentFile;
         Timer1->start();
+    }
 }
 
 void frmMain::ShowPreferences()
 {
     // Close asks for the current file to be opened; the close box leaves
     // the window as it was.
-    frmPrefer preferences(this);
-    if (preferences.exec() == QDialog::Accepted)
+    frmPrefer preferences(m_session.Settings, this);
+    if (preferences.exec() == QDialog::Accepted) {
+        m_session.LauncherAction = ActionOpenCurrentFile;
         Timer1->start();
+    }
 }
 
 void frmMain::PrintRecord()
@@ -620,8 +644,15 @@ void frmMain::PrintRecord()
         }
         m_names->selectRuns(runs);
     }
-    frmPrint printWindow(*this);
-    printWindow.SetAddressObj(m_rolodex.get());
+    PrintRequest request;
+    request.rolodex = m_rolodex.get();
+    request.names = m_names;
+    request.headings = TelephoneCaptions();
+    request.screen = ScreenFormatContents();
+    request.fontName = m_session.Settings.DefaultFont;
+    // The print window shows the picture of the Print button.
+    request.icon = Toolbar1->actions().value(5) ? Toolbar1->actions().value(5)->icon() : QIcon();
+    frmPrint printWindow(std::move(request), this);
     printWindow.exec();
 }
 
@@ -630,8 +661,8 @@ ScreenContents frmMain::ScreenFormatContents() const
     // The labels and boxes of the field frame as they stand now, after any
     // resize, in the order of the window's controls.
     ScreenContents contents;
-    contents.fontName = programSettings().DefaultFont;
-    contents.fontSize = defaultFontSize();
+    contents.fontName = m_session.Settings.DefaultFont;
+    contents.fontSize = defaultFontSize(m_session.Settings);
     for (QWidget *control : m_controls.controls()) {
         if (control->parentWidget() != fmeCompany)
             continue;
@@ -658,8 +689,8 @@ TabularHeadings frmMain::TelephoneCaptions() const
 
 void frmMain::applyDefaultFonts()
 {
-    QFont font(programSettings().DefaultFont);
-    font.setPointSizeF(defaultFontSize());
+    QFont font(m_session.Settings.DefaultFont);
+    font.setPointSizeF(defaultFontSize(m_session.Settings));
     font.setBold(false);
     for (QWidget *control : m_controls.controls()) {
         if (!followsFileState(control))
@@ -687,7 +718,7 @@ void frmMain::setCommandStates(bool fileOpen)
             control->setEnabled(fileOpen);
     }
     applyDefaultFonts();
-    programState().NoFileOpen = !fileOpen;
+    m_session.NoFileOpen = !fileOpen;
     mnuProgramit->menuAction()->setVisible(false);
     // The fonts were set to the default size; the layout pass scales them
     // to the window's size again.
@@ -854,10 +885,13 @@ void frmMain::SearchRecord()
     const platform::FocusReturn focusBack;
     {
         frmSearch search(this);
-        search.exec();
+        if (search.exec() == QDialog::Accepted) {
+            m_session.SearchText = search.searchText();
+            m_session.SearchGlobal = search.searchGlobal();
+        }
     }
     // Cancel keeps the last confirmed search, which is then repeated.
-    const ProgramState &state = programState();
+    const CorvanaSession &state = m_session;
     if (state.SearchText.isEmpty() || !m_rolodex)
         return;
     const QStringList texts = state.SearchGlobal ? namesInSearchResult(m_rolodex->GlobalSearch(state.SearchText))
@@ -926,7 +960,7 @@ void frmMain::offerNumber(FieldBox *txtBox)
 
 void frmMain::mnuDial_Click()
 {
-    Autodial::dial(m_offeredNumber, *txtStat);
+    Autodial::dial(m_offeredNumber, m_session.Settings.ModemPort, *txtStat);
 }
 
 void frmMain::cmdTAB_Click()
@@ -978,7 +1012,7 @@ void frmMain::InitResize()
     // recorded against the design size even if the desktop has already
     // given the window another one.
     const QSize designSize(platform::twipsToPixels(DesignWidth), platform::twipsToPixels(DesignHeight));
-    m_geometry.InitResize(members, designSize, programSettings().DefaultFont, {Toolbar1, txtStat});
+    m_geometry.InitResize(members, designSize, m_session.Settings.DefaultFont, {Toolbar1, txtStat});
     ActiveResize();
     mnuProgramit->menuAction()->setVisible(false);
 }

@@ -17,6 +17,8 @@ class OpenFileGuard;
 class ProgramMenuArray;
 class StatusPanel;
 class clsRolodex;
+class frmAction;
+struct CorvanaSession;
 struct ScreenContents;
 struct TabularHeadings;
 class QAction;
@@ -32,6 +34,9 @@ class QToolBar;
 
 // Corvana's main window: the contact panel, the name list of the open
 // rolodex file, the associations list, the menus, toolbar and status bar.
+// It owns the collection; the program-wide values live in the session,
+// which it hands on to the windows it opens and into which it writes what
+// their dialogs return.
 // The constructor builds it; Start() runs the start-up (settings, launcher
 // or the file of the command line), and main() calls it from the event
 // loop.
@@ -40,7 +45,8 @@ class frmMain : public QMainWindow {
 public:
     // `commandLine` is the whole argument text; when it is not empty it is
     // the rolodex file to open, otherwise the launcher asks what to do.
-    explicit frmMain(const QString &commandLine, QWidget *parent = nullptr);
+    // `session` (not owned) must outlive the window.
+    frmMain(CorvanaSession &session, const QString &commandLine, QWidget *parent = nullptr);
     ~frmMain() override;
 
     // Start-up and lifecycle
@@ -103,8 +109,9 @@ public:
     QWidget *clientArea() const { return m_client; }
     FieldBox *field(int fieldNumber) const;
 
-    // Printing: shows the print window, which reads the field area and the
-    // telephone captions.
+    // Printing: gathers the print request (the collection, the name list,
+    // the telephone captions, the field area, the default font, the Print
+    // button's picture) and shows the print window with it.
     void PrintRecord();
     ScreenContents ScreenFormatContents() const;
     TabularHeadings TelephoneCaptions() const;
@@ -158,6 +165,8 @@ private:
     // Ends the program through the unload; nothing is open to save.
     void EndProgram();
     QString chooseFileName(bool forNewFile);
+    // The launcher's file and action become the session's.
+    void takeLauncherChoice(const frmAction &launcher);
     void loadCurrentFile();
     void createRolodex();
     // Saves the collection to the current file through the guard, which
@@ -203,6 +212,7 @@ private:
     // Puts the number of `txtBox` on the Dial entry.
     void offerNumber(FieldBox *txtBox);
 
+    CorvanaSession &m_session;
     QString m_commandLine;
     QWidget *m_client;
     platform::WindowBuilder m_controls;

@@ -2,8 +2,8 @@
 // associations of the contact on screen, and opening their files.
 #include "corvana/associations/Associations.h"
 #include "corvana/associations/CommandLine.h"
+#include "corvana/controls/CorvanaControls.h"
 #include "corvana/mainwindow/ContactPanel.h"
-#include "corvana/mainwindow/CorvanaControls.h"
 #include "corvana/mainwindow/frmMain.h"
 #include "corvana/records/clsRolodex.h"
 #include "corvana/settings/Settings.h"

@@ -1,7 +1,7 @@
 // The main window's tables: its controls, the fields of the contact panel,
 // the menus and the toolbar.
+#include "corvana/controls/CorvanaControls.h"
 #include "corvana/mainwindow/ContactPanel.h"
-#include "corvana/mainwindow/CorvanaControls.h"
 #include "corvana/mainwindow/frmMain.h"
 
 using platform::ControlKind;

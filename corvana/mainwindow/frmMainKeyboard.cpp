@@ -1,7 +1,7 @@
 // The main window from the keyboard alone: the keys that open the pop-up
 // menus a right click opens.
+#include "corvana/controls/CorvanaControls.h"
 #include "corvana/mainwindow/ContactPanel.h"
-#include "corvana/mainwindow/CorvanaControls.h"
 #include "corvana/mainwindow/frmMain.h"
 #include "corvana/records/clsCorvana.h"
 

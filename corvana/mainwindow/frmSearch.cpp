@@ -1,7 +1,6 @@
 #include "corvana/mainwindow/frmSearch.h"
 
-#include "corvana/mainwindow/CorvanaControls.h"
-#include "corvana/mainwindow/ProgramState.h"
+#include "corvana/controls/CorvanaControls.h"
 #include "platform/Centring.h"
 #include "platform/FixedDialog.h"
 
@@ -40,8 +39,7 @@ void frmSearch::Form_Load()
 
 void frmSearch::cmdOK_Click()
 {
-    ProgramState &state = programState();
-    state.SearchText = m_controls.control<QLineEdit>(QStringLiteral("txtSearch"))->text();
-    state.SearchGlobal = m_controls.control<QCheckBox>(QStringLiteral("chkGlobal"))->isChecked();
+    m_searchText = m_controls.control<QLineEdit>(QStringLiteral("txtSearch"))->text();
+    m_searchGlobal = m_controls.control<QCheckBox>(QStringLiteral("chkGlobal"))->isChecked();
     accept();
 }

@@ -1,6 +1,6 @@
 #include "corvana/preferences/frmPrefer.h"
 
-#include "corvana/mainwindow/ProgramState.h"
+#include "corvana/session/ProblemBoxes.h"
 #include "corvana/settings/ModemSettings.h"
 #include "corvana/settings/Settings.h"
 #include "platform/Centring.h"
@@ -94,9 +94,10 @@ QListWidgetItem *chosenItem(const QListWidget *list)
 
 } // namespace
 
-frmPrefer::frmPrefer(QWidget *parent)
+frmPrefer::frmPrefer(ProgramSettings &settings, QWidget *parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint)
-    , m_settingsAtOpening(programSettings())
+    , m_settings(settings)
+    , m_settingsAtOpening(settings)
     , m_controls(this, controlFactory())
 {
     platform::setUpFixedDialog(this, QStringLiteral("frmPrefer"), QStringLiteral("Preferences"), DesignWidth,
@@ -204,11 +205,11 @@ void frmPrefer::Form_Load()
     FillFontListBox();
     FillFieldsDesc();
     chkMinimize->setChecked(IsMinimizeSet());
-    setFontSizeCaption(programSettings().DefaultSize);
+    setFontSizeCaption(m_settings.DefaultSize);
     // A stored size beyond the slider's range puts the slider at its end but
     // keeps the stored size until the user moves the slider.
     const QSignalBlocker quiet(Slider1);
-    Slider1->setValue(qRound(sampleFontSize(programSettings().DefaultSize)));
+    Slider1->setValue(qRound(sampleFontSize(m_settings.DefaultSize)));
     FillCommPortList();
     // The sample shows the default font at the default size from the start,
     // also when the font is not installed or the size is the design's.
@@ -240,7 +241,7 @@ void frmPrefer::FillFontListBox()
 
 void frmPrefer::SelectActiveFont()
 {
-    const QList<QListWidgetItem *> found = lstFont->findItems(programSettings().DefaultFont, Qt::MatchExactly);
+    const QList<QListWidgetItem *> found = lstFont->findItems(m_settings.DefaultFont, Qt::MatchExactly);
     if (!found.isEmpty())
         lstFont->setCurrentItem(found.constFirst());
 }
@@ -251,18 +252,18 @@ void frmPrefer::ChangeFont()
     // default font keeps its name, and the sample shows the font the system
     // puts in its place.
     if (QListWidgetItem *chosen = chosenItem(lstFont))
-        programSettings().DefaultFont = chosen->text();
-    QFont sample(programSettings().DefaultFont);
+        m_settings.DefaultFont = chosen->text();
+    QFont sample(m_settings.DefaultFont);
     sample.setItalic(false);
     sample.setBold(false);
     sample.setPointSizeF(sampleFontSize(lblFontSize->text()));
     lblFont->setFont(sample);
     const QString shown = QFontInfo(sample).family();
-    lblFont->setToolTip(shown.compare(programSettings().DefaultFont, Qt::CaseInsensitive) == 0
+    lblFont->setToolTip(shown.compare(m_settings.DefaultFont, Qt::CaseInsensitive) == 0
                             ? QString()
                             : QStringLiteral("%1 is not installed; the sample shows %2, which this system uses "
                                              "in its place.")
-                                  .arg(programSettings().DefaultFont, shown));
+                                  .arg(m_settings.DefaultFont, shown));
 }
 
 void frmPrefer::FillFieldsDesc()
@@ -271,10 +272,10 @@ void frmPrefer::FillFieldsDesc()
         txtField(n)->setText(ReadIniString(QStringLiteral("Settings"), QStringLiteral("Field%1").arg(n)));
 }
 
-void frmPrefer::SaveFieldsDesc()
+void frmPrefer::SaveFieldsDesc(SettingsProblems &problems)
 {
     for (int n = 1; n <= FieldCount; ++n)
-        WriteIniString(QStringLiteral("Settings"), QStringLiteral("Field%1").arg(n), txtField(n)->text());
+        WriteIniString(QStringLiteral("Settings"), QStringLiteral("Field%1").arg(n), txtField(n)->text(), problems);
 }
 
 void frmPrefer::FillCommPortList()
@@ -294,7 +295,7 @@ void frmPrefer::FillCommPortList()
     // Only a stored port of one digit from 1 to 9 names an entry; any other
     // value selects none.
     int row = -1;
-    const QString port = programSettings().ModemPort;
+    const QString port = m_settings.ModemPort;
     if (DialsThroughDesktop())
         row = lstComm->row(desktop);
     else if (port.size() == 1 && port.at(0) >= QLatin1Char('1') && port.at(0) <= QLatin1Char('9'))
@@ -361,8 +362,7 @@ void frmPrefer::cmdAdd_Click()
     // The next free number as the file has it now: another Corvana may
     // have added a program since the list was filled, and that one stays.
     const qint16 n = qint16(RegisteredProgramTitles().size());
-    WriteIniString(QStringLiteral("Programs"), QString::number(n) + QStringLiteral("_Prog"), txtTitle->text());
-    WriteIniString(QStringLiteral("Programs"), QString::number(n) + QStringLiteral("_Path"), txtLocation->text());
+    saveProgram(n);
     FillProgramList();
     txtTitle->clear();
     txtLocation->clear();
@@ -372,31 +372,40 @@ void frmPrefer::cmdUpdate_Click()
 {
     if (!chosenItem(lstPrograms))
         return;
-    const int n = lstPrograms->currentRow();
-    WriteIniString(QStringLiteral("Programs"), QString::number(n) + QStringLiteral("_Prog"), txtTitle->text());
-    WriteIniString(QStringLiteral("Programs"), QString::number(n) + QStringLiteral("_Path"), txtLocation->text());
+    saveProgram(lstPrograms->currentRow());
     FillProgramList();
+}
+
+void frmPrefer::saveProgram(int n)
+{
+    SettingsProblems problems;
+    WriteIniString(QStringLiteral("Programs"), QString::number(n) + QStringLiteral("_Prog"), txtTitle->text(),
+                   problems);
+    WriteIniString(QStringLiteral("Programs"), QString::number(n) + QStringLiteral("_Path"), txtLocation->text(),
+                   problems);
+    showProblems(problems);
 }
 
 void frmPrefer::cmdOK_Click()
 {
-    ProgramSettings &settings = programSettings();
+    ProgramSettings &settings = m_settings;
+    SettingsProblems problems;
     QListWidgetItem *port = chosenItem(lstComm);
     const bool throughDesktop = port && port->data(DesktopEntryRole).toBool();
     // The telephone application leaves the modem's port as it was, so the
     // modem is still set up when the user goes back to it.
     if (!throughDesktop) {
         settings.ModemPort = port ? port->text().right(1) : QString();
-        WriteIniString(QStringLiteral("Modem"), QStringLiteral("Port"), settings.ModemPort);
+        WriteIniString(QStringLiteral("Modem"), QStringLiteral("Port"), settings.ModemPort, problems);
     }
     if (throughDesktop != DialsThroughDesktop())
-        SaveDialsThroughDesktop(throughDesktop);
+        SaveDialsThroughDesktop(throughDesktop, problems);
     settings.DefaultSize = lblFontSize->text();
-    SaveMinimize(chkMinimize->isChecked());
-    SaveFieldsDesc();
-    SaveFontSettings();
+    SaveMinimize(chkMinimize->isChecked(), problems);
+    SaveFieldsDesc(problems);
+    SaveFontSettings(settings, problems);
+    showProblems(problems);
     accept();
-    programState().LauncherAction = ActionOpenCurrentFile;
 }
 
 bool frmPrefer::eventFilter(QObject *watched, QEvent *event)
@@ -418,7 +427,7 @@ bool frmPrefer::eventFilter(QObject *watched, QEvent *event)
 
 void frmPrefer::reject()
 {
-    programSettings() = m_settingsAtOpening;
+    m_settings = m_settingsAtOpening;
     QDialog::reject();
 }
 

@@ -18,21 +18,24 @@ class QTabWidget;
 // the main window minimises itself when it starts one, the default font and
 // size, the fourteen field descriptions and the modem's port. Programs are
 // stored the moment Add or Update is pressed; everything else when Close
-// (or Esc) is pressed, which also asks the main window to open the current
-// file. The close box leaves without storing anything more and puts back
-// the settings that were in force when the window opened (a font chosen
-// here is in force at once).
+// (or Esc) is pressed, which accepts the window: the main window then opens
+// the current file. The close box leaves without storing anything more and
+// puts back the settings that were in force when the window opened (a font
+// chosen here is in force at once).
 class frmPrefer : public QDialog {
     Q_OBJECT
 public:
-    explicit frmPrefer(QWidget *parent = nullptr);
+    // `settings` are the program's, which the window changes in place.
+    explicit frmPrefer(ProgramSettings &settings, QWidget *parent = nullptr);
     ~frmPrefer() override;
 
     void FillFontListBox();
     void SelectActiveFont();
     void ChangeFont();
     void FillFieldsDesc();
-    void SaveFieldsDesc();
+    // Stores the field captions; what could not be stored is added to
+    // `problems`.
+    void SaveFieldsDesc(SettingsProblems &problems);
     void FillCommPortList();
 
     // What the Locate button asks the file dialog for.
@@ -68,9 +71,12 @@ private:
     void cmdLocate_Click();
     void cmdAdd_Click();
     void cmdUpdate_Click();
+    // Stores program `n`'s title and path from the two boxes.
+    void saveProgram(int n);
     void cmdOK_Click();
     QLineEdit *txtField(int n) const;
 
+    ProgramSettings &m_settings;
     // The settings as they were when the window opened.
     const ProgramSettings m_settingsAtOpening;
     platform::WindowBuilder m_controls;

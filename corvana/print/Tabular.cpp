@@ -5,8 +5,6 @@
 #include "corvana/records/clsCorvana.h"
 #include "corvana/records/clsRolodex.h"
 #include "corvana/settings/Settings.h"
-#include "platform/Dialogs.h"
-#include "platform/MousePointer.h"
 
 #include <algorithm>
 
@@ -43,13 +41,24 @@ const QString TitleKey = QStringLiteral("Title");
 
 } // namespace
 
+QString RememberedReportTitle()
+{
+    return ReadIniString(TitleSection, TitleKey);
+}
+
+void RememberReportTitle(const QString &title, SettingsProblems &problems)
+{
+    WriteIniString(TitleSection, TitleKey, title, problems);
+}
+
 TabularPrintout::TabularPrintout(platform::Printer &printer, const PrintScope &scope, TabularHeadings headings,
-                                 platform::PrintProgress progress)
+                                 QString title, platform::PrintProgress progress)
     : m_printer(printer)
     , m_scope(scope)
     , m_headings(std::move(headings))
     , m_progress(std::move(progress))
-    , m_fontName(programSettings().DefaultFont)
+    , m_fontName(scope.fontName)
+    , m_title(std::move(title))
 {
 }
 
@@ -72,24 +81,8 @@ void TabularPrintout::printColumns(const std::array<QString, 6> &texts, qint16 i
     PrintRow(ModemX, m_y, texts[5], iBold, NumberWidth);
 }
 
-QString TabularPrintout::askForTitle()
+std::optional<PrintProblem> TabularPrintout::Tabular()
 {
-    platform::mousePointer().setDefault();
-    const QString remembered = ReadIniString(TitleSection, TitleKey);
-    // The line breaks put the words just above the input line.
-    const QString title = platform::dialogs()
-                              .inputBox(QStringLiteral("\r\r\r\r\r\rReport title:"), QStringLiteral("Title"),
-                                        remembered)
-                              .value_or(QString());
-    WriteIniString(TitleSection, TitleKey, title);
-    platform::mousePointer().setHourglass();
-    return title;
-}
-
-void TabularPrintout::Tabular()
-{
-    m_title = askForTitle();
-
     m_printer.setOrientation(platform::PrinterOrientation::Landscape);
     m_pageNumber = 1;
     PrintRow(0, 0, QString(), 0); // opens the document
@@ -106,7 +99,7 @@ void TabularPrintout::Tabular()
     m_entriesDone = entries;
     printFooter();
     m_printer.endDoc();
-    FinishPrintout(m_printer, QStringLiteral("Print Error"));
+    return FinishPrintout(m_printer, QStringLiteral("Print Error"));
 }
 
 void TabularPrintout::printContact(const QString &record)

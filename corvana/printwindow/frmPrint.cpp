@@ -1,18 +1,18 @@
 #include "corvana/printwindow/frmPrint.h"
 
-#include "corvana/mainwindow/CorvanaControls.h"
-#include "corvana/mainwindow/frmMain.h"
+#include "corvana/controls/CorvanaControls.h"
 #include "corvana/print/Labels.h"
 #include "corvana/print/ScreenFormat.h"
 #include "corvana/print/Tabular.h"
 #include "corvana/records/NameListModel.h"
+#include "corvana/session/ProblemBoxes.h"
 #include "platform/Centring.h"
+#include "platform/Dialogs.h"
 #include "platform/FixedDialog.h"
 #include "platform/MousePointer.h"
 #include "platform/printing/PrintProgressWindow.h"
 #include "platform/printing/PrintRuns.h"
 
-#include <QAction>
 #include <QIcon>
 #include <QLabel>
 #include <QPushButton>
@@ -23,9 +23,9 @@ const QColor FormBackground(192, 192, 192);
 const QColor DisabledText(112, 112, 112);
 } // namespace
 
-frmPrint::frmPrint(frmMain &mainWindow)
-    : QDialog(&mainWindow, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint)
-    , m_main(mainWindow)
+frmPrint::frmPrint(PrintRequest request, QWidget *parent)
+    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint)
+    , m_request(std::move(request))
     , m_controls(this, corvanaControls())
 {
     platform::setUpFixedDialog(this, QStringLiteral("frmPrint"), QStringLiteral("Print"), DesignWidth, DesignHeight);
@@ -52,9 +52,7 @@ frmPrint::frmPrint(frmMain &mainWindow)
     OptScreen = m_controls.control<QRadioButton>(QStringLiteral("OptScreen"));
 
     auto *picture = m_controls.control<QLabel>(QStringLiteral("Picture1"));
-    // The picture of the main window's Print button.
-    const auto *printButton = m_main.findChild<QAction *>(QStringLiteral("Toolbar1.Buttons(6)"));
-    const QIcon printer = printButton ? printButton->icon() : QIcon::fromTheme(QStringLiteral("document-print"));
+    const QIcon printer = m_request.icon.isNull() ? QIcon::fromTheme(QStringLiteral("document-print")) : m_request.icon;
     picture->setPixmap(printer.pixmap(QSize(32, 32)));
     picture->setAlignment(Qt::AlignCenter);
 
@@ -78,11 +76,6 @@ frmPrint::frmPrint(frmMain &mainWindow)
 
 frmPrint::~frmPrint() = default;
 
-void frmPrint::SetAddressObj(const clsRolodex *rolodex)
-{
-    m_rolodex = rolodex;
-}
-
 void frmPrint::Form_Load()
 {
     platform::CenterForm(this);
@@ -95,7 +88,9 @@ void frmPrint::AdjustSelection()
     OptSelected->setEnabled(true);
     OptAll->setEnabled(true);
     OptAll->setChecked(true);
-    const NameList &names = *m_main.nameList();
+    if (!m_request.names)
+        return;
+    const NameList &names = *m_request.names;
     int selected = 0;
     for (int j = 0; j < names.count(); ++j) {
         if (names.isSelected(j) && ++selected == 2) {
@@ -126,21 +121,22 @@ void frmPrint::OptScreen_Click()
 
 void frmPrint::cmdPrint_Click()
 {
-    platform::mousePointer().setHourglass();
-    cmdPrint->setEnabled(false);
-    if ((OptSelected->isChecked() || OptAll->isChecked()) && OptLabels->isChecked())
-        Labels();
-    else if (OptScreen->isChecked())
-        ScreenFormat();
-    else if (optTabular->isChecked())
-        Tabular();
-    platform::mousePointer().setDefault();
+    {
+        const platform::HourglassScope hourglass;
+        cmdPrint->setEnabled(false);
+        if ((OptSelected->isChecked() || OptAll->isChecked()) && OptLabels->isChecked())
+            Labels();
+        else if (OptScreen->isChecked())
+            ScreenFormat();
+        else if (optTabular->isChecked())
+            Tabular();
+    }
     accept();
 }
 
 PrintScope frmPrint::scope() const
 {
-    return {*m_rolodex, *m_main.nameList(), OptSelected->isChecked()};
+    return {*m_request.rolodex, *m_request.names, OptSelected->isChecked(), m_request.fontName};
 }
 
 std::unique_ptr<platform::Printer> frmPrint::startRun()
@@ -148,26 +144,47 @@ std::unique_ptr<platform::Printer> frmPrint::startRun()
     return platform::printRuns().startRun(CorvanaPrintRunSettings());
 }
 
+QString frmPrint::askForTitle()
+{
+    // The user answers with the arrow, and waits again for the listing.
+    platform::mousePointer().setDefault();
+    // The line breaks put the words just above the input line.
+    const QString title = platform::dialogs()
+                              .inputBox(QStringLiteral("\r\r\r\r\r\rReport title:"), QStringLiteral("Title"),
+                                        RememberedReportTitle())
+                              .value_or(QString());
+    SettingsProblems problems;
+    RememberReportTitle(title, problems);
+    showProblems(problems);
+    platform::mousePointer().setHourglass();
+    return title;
+}
+
 void frmPrint::Labels()
 {
-    if (!m_rolodex)
+    if (!m_request.rolodex || !m_request.names)
         return;
     const std::unique_ptr<platform::Printer> printer = startRun();
     PrintProgressWindow progress(this, QStringLiteral("Printing labels..."));
-    LabelPrintout(*printer, scope(), progress.hook()).Labels();
+    if (const std::optional<PrintProblem> problem = LabelPrintout(*printer, scope(), progress.hook()).Labels())
+        showProblem(*problem);
 }
 
 void frmPrint::Tabular()
 {
-    if (!m_rolodex)
+    if (!m_request.rolodex || !m_request.names)
         return;
     const std::unique_ptr<platform::Printer> printer = startRun();
     PrintProgressWindow progress(this, QStringLiteral("Printing the listing..."));
-    TabularPrintout(*printer, scope(), m_main.TelephoneCaptions(), progress.hook()).Tabular();
+    const QString title = askForTitle();
+    if (const std::optional<PrintProblem> problem =
+            TabularPrintout(*printer, scope(), m_request.headings, title, progress.hook()).Tabular())
+        showProblem(*problem);
 }
 
 void frmPrint::ScreenFormat()
 {
     const std::unique_ptr<platform::Printer> printer = startRun();
-    ScreenFormatPrintout(*printer, m_main.ScreenFormatContents()).ScreenFormat();
+    if (const std::optional<PrintProblem> problem = ScreenFormatPrintout(*printer, m_request.screen).ScreenFormat())
+        showProblem(*problem);
 }

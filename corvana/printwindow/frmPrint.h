@@ -1,6 +1,7 @@
 #pragma once
 
 #include "corvana/print/Printout.h"
+#include "corvana/printwindow/PrintRequest.h"
 #include "platform/WindowBuilder.h"
 
 #include <QDialog>
@@ -9,8 +10,6 @@
 
 class QPushButton;
 class QRadioButton;
-class clsRolodex;
-class frmMain;
 
 namespace platform {
 class Printer;
@@ -18,20 +17,17 @@ class Printer;
 
 // Chooses which contacts to print (the one on screen, the selected ones or
 // all) and in which format (label sheets, a table, a picture of the screen),
-// then prints them. It borrows the main window's collection and reads its
-// name list, its selection and its field area; it holds no contacts of its
-// own. The window is made anew for every printout.
+// then prints them from what the request holds: the window that opens it
+// gathers that, and the print window knows nothing of it beyond. It holds
+// no contacts of its own. The window is made anew for every printout.
 class frmPrint : public QDialog {
     Q_OBJECT
 public:
-    explicit frmPrint(frmMain &mainWindow);
+    frmPrint(PrintRequest request, QWidget *parent);
     ~frmPrint() override;
 
-    // The collection the printouts fetch the contacts from; it must outlive
-    // the window.
-    void SetAddressObj(const clsRolodex *rolodex);
-    // Proposes "Selected" when two or more names are selected in the main
-    // window, else "All"; "Current" is not available.
+    // Proposes "Selected" when two or more names of the request's list are
+    // selected, else "All"; "Current" is not available.
     void AdjustSelection();
 
     void Labels();
@@ -53,9 +49,11 @@ private:
 
     PrintScope scope() const;
     static std::unique_ptr<platform::Printer> startRun();
+    // Asks for the listing's title, proposing the one used last, and
+    // remembers the answer; a cancelled prompt gives the empty title.
+    QString askForTitle();
 
-    frmMain &m_main;
-    const clsRolodex *m_rolodex = nullptr;
+    const PrintRequest m_request;
     platform::WindowBuilder m_controls;
     QPushButton *cmdPrint = nullptr;
     QRadioButton *OptCurrent = nullptr;

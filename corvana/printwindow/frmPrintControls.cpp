@@ -1,4 +1,4 @@
-#include "corvana/mainwindow/CorvanaControls.h"
+#include "corvana/controls/CorvanaControls.h"
 #include "corvana/printwindow/frmPrint.h"
 
 using platform::ControlKind;

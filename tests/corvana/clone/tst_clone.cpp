@@ -1,8 +1,9 @@
 #include "../support/MainWindowFixture.h"
 
 #include "corvana/clone/frmClone.h"
-#include "corvana/mainwindow/ProgramState.h"
+#include "corvana/session/CorvanaSession.h"
 #include "corvana/settings/Settings.h"
+#include "corvana/support/core_fixtures.h"
 
 #include <QDir>
 #include <QFile>
@@ -26,7 +27,7 @@ class tst_Clone : public MainWindowTest {
     // A clone window shown on its own, its source box holding `source`.
     void showClone(const QString &source)
     {
-        SaveLastFile(source);
+        QVERIFY(storeSetting("LastFile", "File", source));
         clone = std::make_unique<frmClone>();
         clone->show();
         QVERIFY(QTest::qWaitForWindowExposed(clone.get()));
@@ -56,6 +57,7 @@ private slots:
     {
         clone.reset();
         window.reset();
+        session.reset();
         dialogs.reset();
         folder.reset();
     }
@@ -143,8 +145,8 @@ private slots:
         QVERIFY(!clone->isVisible());
         QCOMPARE(clone->result(), int(QDialog::Accepted));
         QCOMPARE(readLinesOf(targets->filePath(copied)), readLinesOf(source));
-        QCOMPARE(programState().CurrentFile, targets->filePath(copied));
-        QCOMPARE(programState().LauncherAction, qint16(ActionOpenCurrentFile));
+        // The main window is to open the copy.
+        QCOMPARE(clone->clonedFile(), targets->filePath(copied));
     }
 
     void targetNamingNoFileIsRefused_data()
@@ -173,7 +175,7 @@ private slots:
         QCOMPARE(QApplication::focusWidget(), text("txtTarget"));
         QCOMPARE(filesIn(targets->path()), QStringList());
         QCOMPARE(filesIn(QDir::currentPath()), filesHere);
-        QCOMPARE(programState().LauncherAction, qint16(0));
+        QVERIFY(clone->clonedFile().isEmpty());
     }
 
     void existingTargetIsReplacedOnlyWhenTheUserSaysSo()
@@ -191,7 +193,7 @@ private slots:
         QVERIFY(dialogs->boxes[0].text.contains(target));
         QCOMPARE(CorvanaFolder::readLines(target), QStringList{"Old"});
         QVERIFY(clone->isVisible());
-        QCOMPARE(programState().LauncherAction, qint16(0));
+        QVERIFY(clone->clonedFile().isEmpty());
 
         dialogs->answers.enqueue(MessageAnswer::Yes);
         click("cmdOK");
@@ -253,7 +255,7 @@ private slots:
         QCOMPARE(dialogs->boxes.size(), 2);
         QCOMPARE(dialogs->boxes[1].title, QString("Error"));
         QVERIFY(!QFile::exists(folder->path("copy.crv")));
-        QCOMPARE(programState().LauncherAction, qint16(0));
+        QVERIFY(clone->clonedFile().isEmpty());
         QCOMPARE(filesIn(folder->path()), QStringList({"Corvana.ini", "friends.crv"}));
     }
 
@@ -324,7 +326,7 @@ private slots:
         const auto files = plainFolder();
         const QString source = files->filePath("friends");
         QVERIFY(QFile::copy(folder->writeRolodex("friends.crv", {record({"Ann", "Old Street"})}), source));
-        SaveLastFile(source);
+        QVERIFY(storeSetting("LastFile", "File", source));
         whenModalShows(this, "frmClone", [](QDialog *window) {
             window->activateWindow();
             QVERIFY(QTest::qWaitForWindowActive(window));
@@ -341,8 +343,8 @@ private slots:
         const QString copy = files->filePath("copy.crv");
         QCOMPARE(dialogs->boxes.size(), 0);
         QCOMPARE(window->windowTitle(), "Corvana Version 2.0 - [" + copy + "]");
-        QCOMPARE(programState().CurrentFile, copy);
-        QVERIFY(!programState().NoFileOpen);
+        QCOMPARE(session->CurrentFile, copy);
+        QVERIFY(!session->NoFileOpen);
         QCOMPARE(listedNames(window.get()), QStringList{"Ann"});
 
         // Edits go into the copy; the source stays as it was.
@@ -357,7 +359,7 @@ private slots:
     {
         const QString source = folder->writeRolodex("friends.crv", {record({"Ann"})});
         window = startWithLauncher([](frmAction *launcher) { control<QAbstractButton>(launcher, "cmdOpen")->click(); });
-        SaveLastFile(source);
+        QVERIFY(storeSetting("LastFile", "File", source));
         bool shown = false;
         whenModalShows(window.get(), "frmClone", [&shown](QDialog *window) {
             shown = true;
@@ -367,7 +369,7 @@ private slots:
         menuItem(window.get(), "mnuClone")->trigger();
         QVERIFY(shown);
         QVERIFY(waitForTimer(window.get()));
-        QVERIFY(programState().NoFileOpen);
+        QVERIFY(session->NoFileOpen);
         QCOMPARE(window->windowTitle(), QString("Corvana Version 2.0"));
         QCOMPARE(filesIn(folder->path()), QStringList({"Corvana.ini", "friends.crv"}));
         QCOMPARE(dialogs->boxes.size(), 0);

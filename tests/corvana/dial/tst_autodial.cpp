@@ -1,7 +1,7 @@
 #include "../support/MainWindowFixture.h"
 
 #include "corvana/dial/Autodial.h"
-#include "corvana/mainwindow/ProgramState.h"
+#include "corvana/session/CorvanaSession.h"
 #include "platform/DesktopLinks.h"
 
 #include <QDir>

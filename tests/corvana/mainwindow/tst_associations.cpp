@@ -1,7 +1,7 @@
 #include "../support/MainWindowFixture.h"
 
-#include "corvana/mainwindow/ProgramState.h"
 #include "corvana/records/clsRolodex.h"
+#include "corvana/session/CorvanaSession.h"
 #include "platform/MousePointer.h"
 #include "support/RecordingProgram.h"
 

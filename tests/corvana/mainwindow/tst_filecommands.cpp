@@ -1,10 +1,12 @@
 #include "../support/MainWindowFixture.h"
 
-#include "corvana/mainwindow/ProgramState.h"
 #include "corvana/records/NameListModel.h"
 #include "corvana/records/clsRolodex.h"
+#include "corvana/session/CorvanaSession.h"
 #include "corvana/settings/Settings.h"
+#include "corvana/support/small_file_system.h"
 #include "platform/FocusRing.h"
+#include "platform/MousePointer.h"
 
 #include <QDir>
 #include <QFile>
@@ -17,9 +19,34 @@
 #include <QTimer>
 #include <QtTest>
 
+#include <cerrno>
+
 using platform::MessageAnswer;
 using platform::MessageIcon;
 using platform::RecordingDialogs;
+
+namespace {
+
+// Each change of the pointer's shape, with how many boxes had been shown.
+class RecordingPointer : public platform::PointerDisplay {
+public:
+    explicit RecordingPointer(const RecordingDialogs &boxes)
+        : m_boxes(boxes)
+    {
+        platform::mousePointer().setDisplay(this);
+    }
+    ~RecordingPointer() override { platform::mousePointer().setDisplay(nullptr); }
+    Q_DISABLE_COPY_MOVE(RecordingPointer)
+
+    void showHourglass() override { shapes << QStringLiteral("hourglass, boxes %1").arg(m_boxes.boxes.size()); }
+    void showDefault() override { shapes << QStringLiteral("default, boxes %1").arg(m_boxes.boxes.size()); }
+    QStringList shapes;
+
+private:
+    const RecordingDialogs &m_boxes;
+};
+
+} // namespace
 
 // The File menu and the two states of the main window.
 class tst_FileCommands : public MainWindowTest {
@@ -58,7 +85,7 @@ private slots:
             for (const char *name : panelControls)
                 QVERIFY2(control<QWidget>(window.get(), name)->isEnabled() == open, name);
             QCOMPARE(caption("mnuExit"), open ? QString("&Close") : QString("E&xit"));
-            QCOMPARE(programState().NoFileOpen, !open);
+            QCOMPARE(session->NoFileOpen, !open);
             QCOMPARE(control<QMenu>(window.get(), "mnuAssocProg")->actions().size(), open ? 2 : 1);
             QVERIFY(!control<QMenu>(window.get(), "mnuProgramit")->menuAction()->isVisible());
             QCOMPARE(control<QLabel>(window.get(), "lblAddressLine1")->text(), QString("Street"));
@@ -119,7 +146,7 @@ private slots:
         // The launcher's choice runs from the timer: Open asks for a file.
         QVERIFY(waitForTimer(window.get()));
         QCOMPARE(dialogs->fileRequests.last().title, QString("Open Corvana file"));
-        QVERIFY(programState().NoFileOpen);
+        QVERIFY(session->NoFileOpen);
         QCOMPARE(caption("mnuExit"), QString("E&xit"));
     }
 
@@ -137,7 +164,7 @@ private slots:
         QCOMPARE(dialogs->boxes[0].text, QString("No new file created."));
         QCOMPARE(dialogs->boxes[0].title, QString("Message"));
         QCOMPARE(dialogs->boxes[0].icon, MessageIcon::Information);
-        QVERIFY(programState().NoFileOpen);
+        QVERIFY(session->NoFileOpen);
         QCOMPARE(window->windowTitle(), QString("Corvana Version 2.0"));
 
         // Open without a name says nothing.
@@ -145,7 +172,7 @@ private slots:
         dialogs->fileAnswers.enqueue(answer);
         trigger("mnuOpen");
         QVERIFY(dialogs->boxes.isEmpty());
-        QVERIFY(programState().NoFileOpen);
+        QVERIFY(session->NoFileOpen);
     }
 
     void newOnAnExistingFileAsksFirst_data()
@@ -163,7 +190,7 @@ private slots:
         QCOMPARE(dialogs->boxes[0].icon, MessageIcon::Question);
         QCOMPARE(dialogs->boxes[0].buttons, platform::MessageButtons::YesNo);
         QVERIFY(dialogs->boxes[0].text.contains(existing));
-        QCOMPARE(programState().NoFileOpen, answer == MessageAnswer::No);
+        QCOMPARE(session->NoFileOpen, answer == MessageAnswer::No);
         if (answer == MessageAnswer::No) {
             QCOMPARE(dialogs->boxes.last().text, QString("No new file created."));
             QCOMPARE(CorvanaFolder::readLines(existing).size(), 2);
@@ -181,7 +208,7 @@ private slots:
         window = startWithLauncher([](frmAction *launcher) { control<QAbstractButton>(launcher, "cmdOpen")->click(); });
         QCOMPARE(dialogs->boxes.size(), 1);
         QVERIFY(dialogs->boxes[0].text.endsWith("- Error with getting file " + missing));
-        QVERIFY(!programState().NoFileOpen);
+        QVERIFY(!session->NoFileOpen);
         QCOMPARE(window->windowTitle(), "Corvana Version 2.0 - [" + missing + "]");
         typeInto(box(window.get(), "txtName"), "Zoe");
         pressKey(window.get(), Qt::Key_F2);
@@ -219,7 +246,7 @@ private slots:
         QCOMPARE(dialogs->boxes.size(), 1);
         QVERIFY2(dialogs->boxes[0].text.contains(program), qPrintable(dialogs->boxes[0].text));
         QCOMPARE(dialogs->boxes[0].buttons, platform::MessageButtons::YesNo);
-        QCOMPARE(programState().NoFileOpen, !yes);
+        QCOMPARE(session->NoFileOpen, !yes);
         if (yes) {
             QCOMPARE(window->windowTitle(), "Corvana Version 2.0 - [" + program + "]");
             return;
@@ -254,12 +281,12 @@ private slots:
         trigger("mnuAbort");
         QCOMPARE(dialogs->boxes.last().text, QString("Are you sure that you want to abort your changes?"));
         QCOMPARE(dialogs->boxes.last().title, QString("Abort"));
-        QVERIFY(!programState().NoFileOpen);
+        QVERIFY(!session->NoFileOpen);
         QCOMPARE(listedNames(window.get()), QStringList({"Ann"}));
 
         dialogs->answers.enqueue(MessageAnswer::Yes);
         trigger("mnuAbort");
-        QVERIFY(programState().NoFileOpen);
+        QVERIFY(session->NoFileOpen);
         QCOMPARE(listedNames(window.get()), QStringList());
         QVERIFY(!nameListView(window.get())->isEnabled());
         QCOMPARE(window->windowTitle(), "Corvana Version 2.0 - [" + file + "]");
@@ -292,7 +319,7 @@ private slots:
         QVERIFY(fileMenu);
         QTest::keyClick(fileMenu, Qt::Key_C);
         QVERIFY(launcherShown);
-        QVERIFY(programState().NoFileOpen);
+        QVERIFY(session->NoFileOpen);
 
         // Without a file, P is "Preferences": "Print" is unavailable.
         window->show();
@@ -330,7 +357,7 @@ private slots:
         auto *fileMenu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
         QVERIFY(fileMenu);
         QTest::keyClick(fileMenu, Qt::Key_A);
-        QVERIFY(programState().NoFileOpen);
+        QVERIFY(session->NoFileOpen);
 
         // The darkest point of a caption must stand out from the grey face
         // (192, 192, 192), as it does in the print window.
@@ -419,7 +446,7 @@ private slots:
         QCOMPARE(unloaded.size(), 1);
         QVERIFY(!window->isVisible());
         QCOMPARE(CorvanaFolder::readLines(file).value(0).split('\t').value(1), QString("unsaved panel edit"));
-        QVERIFY(programState().NoFileOpen);
+        QVERIFY(session->NoFileOpen);
         QVERIFY(!window->findChild<QTimer *>("Timer1")->isActive());
         QVERIFY(dialogs->boxes.isEmpty());
         // Without a file, the same button ends the program.
@@ -429,6 +456,61 @@ private slots:
         QCOMPARE(unloaded.size(), 2);
         QVERIFY(!window->isVisible());
         QVERIFY(dialogs->boxes.isEmpty());
+    }
+
+    void saveNowThatCannotWriteSaysSo()
+    {
+        // The file is as Corvana read it, so the save goes straight to
+        // writing, and the file size limit stops it there (even for root).
+        const QString file = folder->writeRolodex("a.crv", {record({"Ann", "Main Street 1"}), record({"Bob"})});
+        window = startOn(file);
+        const QStringList before = CorvanaFolder::readLines(file);
+        typeInto(box(window.get(), "txtAddressLine1"), " edited");
+        dialogs->clearShown();
+        RecordingPointer pointer(*dialogs);
+        {
+            const FileSizeLimit small(16);
+            QVERIFY(small.isActive());
+            trigger("mnuSave");
+        }
+        QCOMPARE(control<StatusPanel>(window.get(), "txtStat")->statusText(), QString("The file was not saved."));
+        QCOMPARE(dialogs->boxes.size(), 1);
+        QCOMPARE(dialogs->boxes[0].text, qt_error_string(EFBIG) + "- Error with saving file " + file);
+        QCOMPARE(dialogs->boxes[0].title, QString("Error"));
+        QCOMPARE(dialogs->boxes[0].icon, MessageIcon::Critical);
+        // The hourglass is gone before the box asks for the user's attention.
+        QCOMPARE(pointer.shapes, QStringList({"hourglass, boxes 0", "default, boxes 0"}));
+        QCOMPARE(CorvanaFolder::readLines(file), before);
+        QVERIFY(!session->NoFileOpen);
+
+        // With room again, Save Now writes and says so.
+        trigger("mnuSave");
+        QCOMPARE(control<StatusPanel>(window.get(), "txtStat")->statusText(), QString("Ready..."));
+        QCOMPARE(dialogs->boxes.size(), 1);
+        QVERIFY(CorvanaFolder::readLines(file) != before);
+    }
+
+    void openingAFileShowsTheHourglassWhileItLoads()
+    {
+        QStringList records;
+        for (int i = 0; i < 250; ++i)
+            records << record({QStringLiteral("Name %1").arg(i, 3, 10, QLatin1Char('0')), "Town"});
+        const QString file = folder->writeRolodex("many.crv", records);
+        RecordingPointer pointer(*dialogs);
+        window = startOn(file);
+        QCOMPARE(pointer.shapes, QStringList({"hourglass, boxes 0", "default, boxes 0"}));
+        QVERIFY(!platform::mousePointer().isHourglass());
+        QCOMPARE(listedNames(window.get()).size(), 250);
+        QCOMPARE(control<StatusPanel>(window.get(), "txtStat")->statusText(), QString("Ready..."));
+
+        // A file that cannot be read: the box comes once the hourglass is gone.
+        window.reset();
+        pointer.shapes.clear();
+        const QString missing = folder->path("missing.crv");
+        window = startOn(missing);
+        QCOMPARE(dialogs->boxes.size(), 1);
+        QVERIFY(dialogs->boxes[0].text.endsWith("- Error with getting file " + missing));
+        QCOMPARE(pointer.shapes, QStringList({"hourglass, boxes 0", "default, boxes 0"}));
     }
 
     void failedSaveOnCloseKeepsTheFileOpen()
@@ -444,7 +526,7 @@ private slots:
         trigger("mnuExit");
         QCOMPARE(dialogs->boxes.size(), 1);
         QVERIFY(dialogs->boxes[0].text.contains("- Error with saving file " + file));
-        QVERIFY(!programState().NoFileOpen);
+        QVERIFY(!session->NoFileOpen);
         QCOMPARE(listedNames(window.get()), QStringList({"Ann"}));
 
         // Closing the window fails the same way and keeps it open, contacts and edit included.

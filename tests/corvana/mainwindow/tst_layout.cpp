@@ -46,6 +46,7 @@ private slots:
     void init()
     {
         folder = std::make_unique<CorvanaFolder>();
+        session = std::make_unique<CorvanaSession>();
         dialogs = std::make_unique<RecordingDialogs>();
         folder->writeSettings("[Settings]\nField1=Name\nField2=Address line 1\nField4=Address line 3\n"
                               "Field14=Comments\n[Font]\nDefaultSize=9\n");

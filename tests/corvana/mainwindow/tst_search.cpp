@@ -1,10 +1,10 @@
 #include "../support/MainWindowFixture.h"
 
-#include "corvana/mainwindow/ProgramState.h"
 #include "corvana/records/CaseFolding.h"
 #include "corvana/records/NameListModel.h"
 #include "corvana/records/NameSearch.h"
 #include "corvana/records/clsRolodex.h"
+#include "corvana/session/CorvanaSession.h"
 #include "platform/Twips.h"
 
 #include <QApplication>
@@ -223,8 +223,8 @@ private slots:
         window->nameList()->setSelected(window->nameList()->count() - 1, true);
         search({text, global});
         QCOMPARE(selectedNames(window.get()), selected);
-        QCOMPARE(programState().SearchText, text);
-        QCOMPARE(programState().SearchGlobal, global);
+        QCOMPARE(session->SearchText, text);
+        QCOMPARE(session->SearchGlobal, global);
     }
 
     void firstHitIsScrolledIntoView()
@@ -247,8 +247,8 @@ private slots:
         QCOMPARE(selectedNames(window.get()), QStringList({"Ann", "Bob"}));
         search({QString(), true});
         QCOMPARE(selectedNames(window.get()), QStringList({"Ann", "Bob"}));
-        QCOMPARE(programState().SearchText, QString());
-        QVERIFY(programState().SearchGlobal);
+        QCOMPARE(session->SearchText, QString());
+        QVERIFY(session->SearchGlobal);
     }
 
     void windowOpensEmptyWithGlobalTicked()
@@ -256,7 +256,7 @@ private slots:
         start({record({"Ann"}), record({"Dan"}), record({"Bob"})});
         auto first = search({"an", false});
         QVERIFY(first->globalAtOpen);
-        QVERIFY(!programState().SearchGlobal);
+        QVERIFY(!session->SearchGlobal);
         auto second = search({"b", true}, /*fromToolbar=*/true);
         QVERIFY(second->globalAtOpen);
         QCOMPARE(second->textAtOpen, QString());
@@ -277,7 +277,7 @@ private slots:
         // Before any confirmed search the list stays as it was, whatever was typed.
         search({"lima", true, closing});
         QCOMPARE(selectedNames(window.get()), QStringList({"Ann", "Bob"}));
-        QCOMPARE(programState().SearchText, QString());
+        QCOMPARE(session->SearchText, QString());
 
         // Enter confirms like OK.
         search({"quito", true, Closing::EnterKey});
@@ -286,8 +286,8 @@ private slots:
         QCOMPARE(selectedNames(window.get()), QStringList({"Ann"}));
         // Afterwards the last confirmed search is kept and repeated.
         search({"lima", false, closing});
-        QCOMPARE(programState().SearchText, QString("quito"));
-        QVERIFY(programState().SearchGlobal);
+        QCOMPARE(session->SearchText, QString("quito"));
+        QVERIFY(session->SearchGlobal);
         QCOMPARE(selectedNames(window.get()), QStringList({"Dan"}));
     }
 

@@ -1,9 +1,9 @@
 #include "../support/MainWindowFixture.h"
 
 #include "corvana/mainwindow/OpenFileGuard.h"
-#include "corvana/mainwindow/ProgramState.h"
 #include "corvana/records/RolodexLock.h"
 #include "corvana/records/clsRolodex.h"
+#include "corvana/session/CorvanaSession.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -40,7 +40,7 @@ class tst_SharedFile : public MainWindowTest {
     {
         file = folder->writeRolodex(QStringLiteral("friends.crv"), lines);
         window = startOn(file);
-        QVERIFY(!programState().NoFileOpen);
+        QVERIFY(!session->NoFileOpen);
     }
     // Shows Bob and changes his telephone, with keys only.
     void editBob(const QString &phone)
@@ -152,7 +152,7 @@ private slots:
         if (closing) {
             QVERIFY(!window->close());
             QVERIFY(window->isVisible());
-            QVERIFY(!programState().NoFileOpen);
+            QVERIFY(!session->NoFileOpen);
             QVERIFY(QFile::exists(lockPath()));
         } else {
             pressKey(window.get(), Qt::Key_S, Qt::ControlModifier);
@@ -165,7 +165,7 @@ private slots:
             QCOMPARE(CorvanaFolder::readLines(other), mine);
             QCOMPARE(CorvanaFolder::readLines(file), theirs);
             // The other file is the open one now, with its lock.
-            QCOMPARE(programState().CurrentFile, other);
+            QCOMPARE(session->CurrentFile, other);
             QCOMPARE(window->windowTitle(), "Corvana Version 2.0 - [" + other + "]");
             QVERIFY(!QFile::exists(lockPath()));
             QVERIFY(QFile::exists(RolodexLock::lockPathFor(other)));
@@ -252,7 +252,7 @@ private slots:
         QVERIFY(
             dialogs->boxes[0].text.startsWith("The file " + file + " is open in another Corvana (user colleague on "));
         QCOMPARE(dialogs->boxes[0].buttons, platform::MessageButtons::YesNo);
-        QCOMPARE(programState().NoFileOpen, !openAnyway);
+        QCOMPARE(session->NoFileOpen, !openAnyway);
         QCOMPARE(listedNames(window.get()), openAnyway ? QStringList({"Ann"}) : QStringList());
         window->close();
         // Their lock stays theirs.

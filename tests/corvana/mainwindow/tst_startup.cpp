@@ -1,9 +1,10 @@
 #include "../support/MainWindowFixture.h"
 
-#include "corvana/mainwindow/ProgramState.h"
 #include "corvana/records/NameListModel.h"
 #include "corvana/records/clsRolodex.h"
+#include "corvana/session/CorvanaSession.h"
 #include "corvana/settings/Settings.h"
+#include "corvana/support/core_fixtures.h"
 #include "platform/FocusRing.h"
 #include "platform/HelpWindow.h"
 
@@ -33,20 +34,20 @@ private slots:
             lines << record({QString("Contact %1").arg(i, 3, 10, QLatin1Char('0')), "Street"});
         const QString file = folder->writeRolodex("with space.crv", lines);
         bool launcherShown = false;
-        window = std::make_unique<frmMain>(file);
+        window = std::make_unique<frmMain>(*session, file);
         whenLauncherShows(window.get(), [&launcherShown](frmAction *launcher) {
             launcherShown = true;
             launcher->QuitProgram();
         });
         // Building the window starts nothing.
         QVERIFY(!window->isVisible());
-        QCOMPARE(programState().LauncherAction, qint16(ActionNone));
+        QCOMPARE(session->LauncherAction, qint16(ActionNone));
         window->Start();
         // The file is opened by the timer, after the window is shown.
         QCOMPARE(window->windowTitle(), QString("Corvana Version 2.0"));
         QVERIFY(window->isVisible());
-        QVERIFY(programState().NoFileOpen);
-        QCOMPARE(programState().LauncherAction, qint16(ActionOpenCurrentFile));
+        QVERIFY(session->NoFileOpen);
+        QCOMPARE(session->LauncherAction, qint16(ActionOpenCurrentFile));
         QVERIFY(waitForTimer(window.get()));
         QCOMPARE(window->windowTitle(), "Corvana Version 2.0 - [" + file + "]");
         QCOMPARE(listedNames(window.get()).size(), 250);
@@ -56,7 +57,7 @@ private slots:
         QVERIFY(!launcherShown);
         QVERIFY(dialogs->boxes.isEmpty());
         // The timer does not reset the action.
-        QCOMPARE(programState().LauncherAction, qint16(ActionOpenCurrentFile));
+        QCOMPARE(session->LauncherAction, qint16(ActionOpenCurrentFile));
     }
 
     void quotedPathIsTakenAsItStands()
@@ -64,19 +65,19 @@ private slots:
         const QString file = folder->writeRolodex("a.crv", {record({"Ann"})});
         const QString quoted = '"' + file + '"';
         window = startOn(quoted);
-        QCOMPARE(programState().CurrentFile, quoted);
+        QCOMPARE(session->CurrentFile, quoted);
         QCOMPARE(window->windowTitle(), "Corvana Version 2.0 - [" + quoted + "]");
         QCOMPARE(dialogs->boxes.size(), 1);
         QVERIFY(dialogs->boxes[0].text.endsWith("- Error with getting file " + quoted));
         QCOMPARE(dialogs->boxes[0].title, QString("Error"));
-        QVERIFY(!programState().NoFileOpen);
+        QVERIFY(!session->NoFileOpen);
         QCOMPARE(listedNames(window.get()), QStringList());
     }
 
     void launcherOffersTheLastFile()
     {
         const QString file = folder->writeRolodex("last.crv", {record({"Ann"})});
-        SaveLastFile(file);
+        QVERIFY(storeSetting("LastFile", "File", file));
         QString caption;
         bool enabled = false;
         window = startWithLauncher([&](frmAction *launcher) {
@@ -104,7 +105,7 @@ private slots:
         const QString deep = folder->path("a folder with a long name/another long folder name/and a third one");
         QVERIFY(QDir().mkpath(deep));
         const QString file = deep + "/customers-2026.crv";
-        SaveLastFile(file);
+        QVERIFY(storeSetting("LastFile", "File", file));
         QString caption;
         QString tip;
         bool fits = false;
@@ -159,7 +160,7 @@ private slots:
         });
         QCOMPARE(caption, QString("(None)"));
         QVERIFY(!enabled);
-        QCOMPARE(programState().LauncherAction, qint16(action));
+        QCOMPARE(session->LauncherAction, qint16(action));
         const QStringList captions = {"&Create New File", "&Open Existing File", "&Clone Existing File",
                                       "&Set Preferences"};
         QCOMPARE(buttonCaption, captions[action - 1]);
@@ -181,7 +182,7 @@ private slots:
     {
         QFETCH(QString, button);
         QFETCH(int, action);
-        SaveLastFile(folder->writeRolodex("last.crv", {record({"Ann"})}));
+        QVERIFY(storeSetting("LastFile", "File", folder->writeRolodex("last.crv", {record({"Ann"})})));
         QString focusedAtStart;
         bool anyDefault = true;
         QObject watch;
@@ -199,7 +200,7 @@ private slots:
         });
         QCOMPARE(focusedAtStart, QString("cmdCreate"));
         QVERIFY(!anyDefault);
-        QCOMPARE(programState().LauncherAction, qint16(action));
+        QCOMPARE(session->LauncherAction, qint16(action));
     }
 
     void theLauncherMarksTheFocusAndTakesItsLetters()
@@ -234,7 +235,7 @@ private slots:
     void escapeInTheLauncherEndsTheProgram()
     {
         QFETCH(bool, escape);
-        window = std::make_unique<frmMain>(QString());
+        window = std::make_unique<frmMain>(*session, QString());
         QSignalSpy unloaded(window.get(), &frmMain::unloaded);
         whenLauncherShows(window.get(), [escape](frmAction *launcher) {
             if (escape)

@@ -1,9 +1,10 @@
 #include "../support/MainWindowFixture.h"
 
-#include "corvana/mainwindow/ProgramState.h"
 #include "corvana/preferences/frmPrefer.h"
+#include "corvana/session/CorvanaSession.h"
 #include "corvana/settings/IniFile.h"
 #include "corvana/settings/Settings.h"
+#include "corvana/support/core_fixtures.h"
 #include "platform/Twips.h"
 
 #include <QCheckBox>
@@ -102,8 +103,8 @@ class tst_Preferences : public MainWindowTest {
     void open(const QString &iniText)
     {
         folder->writeSettings(iniText);
-        ReadIniSettings();
-        preferences = std::make_unique<frmPrefer>();
+        session->Settings = ReadIniSettings();
+        preferences = std::make_unique<frmPrefer>(session->Settings);
         preferences->show();
         QVERIFY(QTest::qWaitForWindowExposed(preferences.get()));
     }
@@ -134,6 +135,17 @@ class tst_Preferences : public MainWindowTest {
     }
 
 private slots:
+    // The base's clean-up, with the preferences window, which changes the
+    // session's settings, going first.
+    void cleanup()
+    {
+        preferences.reset();
+        window.reset();
+        session.reset();
+        dialogs.reset();
+        folder.reset();
+    }
+
     void opensOnTheProgramsTabWithTheStoredSettings()
     {
         const QStringList fonts = installedFonts();
@@ -242,7 +254,7 @@ private slots:
         const QStringList fonts = installedFonts();
         const QString before = QStringLiteral("; kept as it is\r\n[LastFile]\r\nFile=/data/friends.crv\r\n");
         open(before);
-        const QString fontInForce = programSettings().DefaultFont;
+        const QString fontInForce = session->Settings.DefaultFont;
         const QString font = fonts.at(0) == fontInForce ? fonts.at(1) : fonts.at(0);
 
         // The user's changes on every tab, by mouse and keyboard.
@@ -258,7 +270,7 @@ private slots:
         QCOMPARE(find<QLabel>("lblFont")->font().pointSizeF(), 12.0);
         QCOMPARE(find<QLabel>("lblFont")->font().family(), font);
         // A font click changes the default font in memory at once.
-        QCOMPARE(programSettings().DefaultFont, font);
+        QCOMPARE(session->Settings.DefaultFont, font);
 
         QTest::mouseClick(tabs->tabBar(), Qt::LeftButton, {}, tabs->tabBar()->tabRect(1).center());
         QTest::mouseClick(find<QCheckBox>("chkMinimize"), Qt::LeftButton);
@@ -273,18 +285,16 @@ private slots:
         if (how == Leaving::CloseBox) {
             QCOMPARE(folder->settingsText(), before);
             QCOMPARE(preferences->result(), int(QDialog::Rejected));
-            QCOMPARE(programState().LauncherAction, qint16(ActionNone));
-            QCOMPARE(programSettings().ModemPort, QString());
-            QCOMPARE(programSettings().DefaultSize, QString("8"));
+            QCOMPARE(session->Settings.ModemPort, QString());
+            QCOMPARE(session->Settings.DefaultSize, QString("8"));
             // The font chosen is dropped too: the main window and the
             // printouts keep the one in force before.
-            QCOMPARE(programSettings().DefaultFont, fontInForce);
+            QCOMPARE(session->Settings.DefaultFont, fontInForce);
             return;
         }
         QCOMPARE(preferences->result(), int(QDialog::Accepted));
-        QCOMPARE(programState().LauncherAction, qint16(ActionOpenCurrentFile));
-        QCOMPARE(programSettings().ModemPort, QString("7"));
-        QCOMPARE(programSettings().DefaultSize, QString("12"));
+        QCOMPARE(session->Settings.ModemPort, QString("7"));
+        QCOMPARE(session->Settings.DefaultSize, QString("12"));
         QCOMPARE(stored("Modem", "Port"), QString("7"));
         QCOMPARE(stored("Screen", "Minimize"), QString("True"));
         QCOMPARE(stored("Settings", "Field6"), QString("Phone"));
@@ -421,8 +431,8 @@ private slots:
         open("[Programs]\n0_Prog=Editor\n0_Path=/usr/bin/ed\n");
         // A second Corvana on the same settings adds a program while this
         // window is open.
-        WriteIniString("Programs", "1_Prog", "Sheets");
-        WriteIniString("Programs", "1_Path", "/opt/sheets");
+        storeSetting("Programs", "1_Prog", "Sheets");
+        storeSetting("Programs", "1_Path", "/opt/sheets");
 
         retype(find<QLineEdit>("txtTitle"), "Viewer");
         retype(find<QLineEdit>("txtLocation"), "/usr/bin/view");
@@ -469,7 +479,7 @@ private slots:
         QCOMPARE(sample->font().family(), missingFont);
         QCOMPARE(sample->font().pointSizeF(), sampleSize);
         QVERIFY(sample->toolTip().contains(QFontInfo(sample->font()).family()));
-        QCOMPARE(programSettings().DefaultFont, missingFont);
+        QCOMPARE(session->Settings.DefaultFont, missingFont);
 
         // Focus on the tabs selects nothing either.
         find<QTabWidget>("ssTab")->tabBar()->setFocus();
@@ -500,11 +510,11 @@ private slots:
         click(preferences.get(), "cmdOK");
         QCOMPARE(stored("Modem", "DialThrough"), QString("Desktop"));
         QCOMPARE(stored("Modem", "Port"), QString("4"));
-        QCOMPARE(programSettings().ModemPort, QString("4"));
+        QCOMPARE(session->Settings.ModemPort, QString("4"));
 
         // Opened again, the telephone application is chosen; going back to
         // a port says so in the file.
-        preferences = std::make_unique<frmPrefer>();
+        preferences = std::make_unique<frmPrefer>(session->Settings);
         preferences->show();
         QCOMPARE(chosen(find<QListWidget>("lstComm")), QString("Telephone application"));
         clickEntry(find<QListWidget>("lstComm"), "COM 2");
@@ -517,7 +527,7 @@ private slots:
     {
         // Launcher action 4 shows the window; Esc saves and opens the last file.
         const QString file = folder->writeRolodex("friends.crv", {record({"Ann"}), record({"Bob"})});
-        SaveLastFile(file);
+        QVERIFY(storeSetting("LastFile", "File", file));
         bool shown = false;
         auto starting = std::make_unique<QObject>();
         whenModalShows(starting.get(), "frmPrefer", [&shown](QDialog *dialog) {
@@ -537,7 +547,7 @@ private slots:
     void aNewSizeIsAppliedAtOnceAndTheCaretEndsTheName()
     {
         const QString file = folder->writeRolodex("friends.crv", {record({"Ann"}), record({"Bob"})});
-        SaveLastFile(file);
+        QVERIFY(storeSetting("LastFile", "File", file));
         bool shown = false;
         auto starting = std::make_unique<QObject>();
         // Keys only: the Fonts tab, the slider to its end, Esc.
@@ -599,29 +609,29 @@ private slots:
 
     void closeBoxFromTheMenuOpensNothing()
     {
-        SaveLastFile(folder->writeRolodex("friends.crv", {record({"Ann"})}));
+        QVERIFY(storeSetting("LastFile", "File", folder->writeRolodex("friends.crv", {record({"Ann"})})));
         // "Open Existing File", cancelled: no file is open.
         window = startWithLauncher([](frmAction *launcher) { control<QAbstractButton>(launcher, "cmdOpen")->click(); });
-        QVERIFY(programState().NoFileOpen);
+        QVERIFY(session->NoFileOpen);
         const QString before = folder->settingsText();
         bool shown = false;
-        const QString fontInForce = programSettings().DefaultFont;
-        whenModalShows(window.get(), "frmPrefer", [&shown, fontInForce](QDialog *dialog) {
+        const QString fontInForce = session->Settings.DefaultFont;
+        whenModalShows(window.get(), "frmPrefer", [this, &shown, fontInForce](QDialog *dialog) {
             shown = true;
             QTest::mouseClick(dialog->findChild<QCheckBox *>("chkMinimize"), Qt::LeftButton);
             auto *fonts = dialog->findChild<QListWidget *>("lstFont");
             clickEntry(fonts, fonts->item(0)->text() == fontInForce ? fonts->item(1)->text() : fonts->item(0)->text());
-            QVERIFY(programSettings().DefaultFont != fontInForce);
+            QVERIFY(session->Settings.DefaultFont != fontInForce);
             dialog->close();
         });
         menuItem(window.get(), "mnuPreferences")->trigger();
         QVERIFY(shown);
         QVERIFY(!window->findChild<QTimer *>("Timer1")->isActive());
         QTest::qWait(150);
-        QVERIFY(programState().NoFileOpen);
+        QVERIFY(session->NoFileOpen);
         QCOMPARE(window->windowTitle(), QString("Corvana Version 2.0"));
         QCOMPARE(folder->settingsText(), before);
-        QCOMPARE(programSettings().DefaultFont, fontInForce);
+        QCOMPARE(session->Settings.DefaultFont, fontInForce);
         QVERIFY(dialogs->boxes.isEmpty());
     }
 };

@@ -59,18 +59,11 @@ private slots:
     void aPageHasTitleHeadingsRowsAndFooter()
     {
         PrintFixture f;
-        WriteIniString("Report", "Title", "last time");
-        f.boxes.inputAnswers.enqueue(QString("Customers"));
         f.add({contactRecord("Ann", "Main Street", "", "Springfield"), contactRecord("Bob", "Elm Road")});
         TabularHeadings headings;
         headings.telephone = "Office";
-        TabularPrintout(f.printer, f.scope(), headings).Tabular();
-
-        QCOMPARE(f.boxes.inputs.size(), 1);
-        QCOMPARE(f.boxes.inputs[0].prompt, QString("\r\r\r\r\r\rReport title:"));
-        QCOMPARE(f.boxes.inputs[0].title, QString("Title"));
-        QCOMPARE(f.boxes.inputs[0].defaultText, QString("last time"));
-        QCOMPARE(ReadIniString("Report", "Title"), QString("Customers")); // stored as typed
+        TabularPrintout(f.printer, f.scope(), headings, "Customers").Tabular();
+        QVERIFY(f.boxes.inputs.isEmpty()); // the print window asks for the title
 
         QCOMPARE(f.printer.jobs().size(), 1);
         QStringList expected = header("CUSTOMERS", 9000 - 900);
@@ -88,24 +81,21 @@ private slots:
 
     void theTitleIsCentredByItsLength_data()
     {
-        QTest::addColumn<std::optional<QString>>("answer");
+        QTest::addColumn<QString>("title");
         QTest::addColumn<QString>("printed");
         QTest::addColumn<int>("x");
-        QTest::newRow("cancelled prompt: empty title") << std::optional<QString>() << QString() << 9000;
-        QTest::newRow("ten characters") << std::optional<QString>("Abcdefghij") << QString("ABCDEFGHIJ") << 8000;
-        QTest::newRow("too long to centre") << std::optional<QString>(QString(95, 'x')) << QString(95, 'X') << 0;
+        QTest::newRow("empty title (a cancelled prompt)") << QString() << QString() << 9000;
+        QTest::newRow("ten characters") << QString("Abcdefghij") << QString("ABCDEFGHIJ") << 8000;
+        QTest::newRow("too long to centre") << QString(95, 'x') << QString(95, 'X') << 0;
     }
     void theTitleIsCentredByItsLength()
     {
-        QFETCH(std::optional<QString>, answer);
+        QFETCH(QString, title);
         QFETCH(QString, printed);
         QFETCH(int, x);
         PrintFixture f;
-        WriteIniString("Report", "Title", "last time");
-        f.boxes.inputAnswers.enqueue(answer);
-        TabularPrintout(f.printer, f.scope(), TabularHeadings()).Tabular();
+        TabularPrintout(f.printer, f.scope(), TabularHeadings(), title).Tabular();
 
-        QCOMPARE(ReadIniString("Report", "Title"), answer.value_or(QString()));
         const QStringList lines = describe(f.printer.jobs().constFirst());
         QCOMPARE(lines.constFirst(), QStringLiteral("%1,100 *%2").arg(x).arg(printed));
     }
@@ -113,8 +103,7 @@ private slots:
     void anEmptyListPrintsOnePage()
     {
         PrintFixture f;
-        f.boxes.inputAnswers.enqueue(QString("T"));
-        TabularPrintout(f.printer, f.scope(), TabularHeadings()).Tabular();
+        TabularPrintout(f.printer, f.scope(), TabularHeadings(), QString("T")).Tabular();
         QCOMPARE(f.printer.jobs().size(), 1);
         QCOMPARE(describe(f.printer.jobs()[0]), header("T", 8900) << footer(1));
     }
@@ -138,8 +127,7 @@ private slots:
         f.addNumbered(oneLineContacts);
         if (lastHasTwoLines)
             f.add({contactRecord("Zed", "Street", "Second line")});
-        f.boxes.inputAnswers.enqueue(QString("T"));
-        TabularPrintout(f.printer, f.scope(), TabularHeadings()).Tabular();
+        TabularPrintout(f.printer, f.scope(), TabularHeadings(), QString("T")).Tabular();
 
         QCOMPARE(f.printer.jobs().size(), 2);
         QStringList firstPage = header("T", 8900);
@@ -159,8 +147,7 @@ private slots:
         f.addNumbered(5);
         f.names.setSelected(1, true);
         f.names.setSelected(4, true);
-        f.boxes.inputAnswers.enqueue(QString("T"));
-        TabularPrintout(f.printer, f.scope(true), TabularHeadings()).Tabular();
+        TabularPrintout(f.printer, f.scope(true), TabularHeadings(), QString("T")).Tabular();
         QCOMPARE(describe(f.printer.jobs()[0]), header("T", 8900) << firstRow("Name002", "Street", 1100)
                                                                   << firstRow("Name005", "Street", 1350) << footer(1));
     }
@@ -169,36 +156,38 @@ private slots:
     {
         PrintFixture f;
         f.addNumbered(100);
-        f.boxes.inputAnswers.enqueue(QString("T"));
         f.printer.failAtJobEnd(2, "The print spooler refused the job.");
-        TabularPrintout(f.printer, f.scope(), TabularHeadings()).Tabular();
+        const std::optional<PrintProblem> problem =
+            TabularPrintout(f.printer, f.scope(), TabularHeadings(), QString("T")).Tabular();
 
         QCOMPARE(f.printer.jobs().size(), 1);
         QVERIFY(!f.printer.recording()->outputKept);
-        QCOMPARE(f.boxes.boxes.size(), 1);
-        QCOMPARE(f.boxes.boxes[0].text, QString("The print spooler refused the job."));
-        QCOMPARE(f.boxes.boxes[0].title, QString("Print Error"));
-        QCOMPARE(f.boxes.boxes[0].icon, MessageIcon::Critical);
+        QVERIFY(problem);
+        QCOMPARE(problem->kind, PrintProblem::Kind::Failed);
+        QCOMPARE(problem->description, QString("The print spooler refused the job."));
+        QCOMPARE(problem->title, QString("Print Error"));
+        QVERIFY(f.boxes.boxes.isEmpty());
     }
 
     void progressAfterEachPageCanStopTheRun()
     {
         PrintFixture f;
         f.addNumbered(100);
-        f.boxes.inputAnswers.enqueue(QString("T"));
         QList<qint64> done;
-        TabularPrintout(f.printer, f.scope(), TabularHeadings(), [&](qint64 contacts, qint64 total) {
-            done << contacts;
-            return total == 100 && done.size() < 2;
-        }).Tabular();
+        const std::optional<PrintProblem> problem =
+            TabularPrintout(f.printer, f.scope(), TabularHeadings(), QString("T"), [&](qint64 contacts, qint64 total) {
+                done << contacts;
+                return total == 100 && done.size() < 2;
+            }).Tabular();
 
         QCOMPARE(done, (QList<qint64>{36, 72}));
         QCOMPARE(f.printer.jobs().size(), 2); // complete pages, each with its footer
         QCOMPARE(describe(f.printer.jobs()[1]).constLast(), footer(2));
         QVERIFY(!f.printer.recording()->jobOpen);
         QCOMPARE(f.printer.status(), platform::Printer::Status::Cancelled);
-        QCOMPARE(f.boxes.boxes.size(), 1);
-        QCOMPARE(f.boxes.boxes[0].text,
+        QVERIFY(problem);
+        QCOMPARE(problem->kind, PrintProblem::Kind::Cancelled);
+        QCOMPARE(problem->description,
                  QString("Printing cancelled. The 2 pages already sent to the printer will still be printed."));
     }
 
@@ -206,13 +195,12 @@ private slots:
     {
         PrintFixture f;
         f.add({contactRecord("Ann", "Main", "", "Springfield")});
-        f.boxes.inputAnswers.enqueue(QString("Customers"));
         const QString path = f.home.filePath("table.pdf");
         qputenv("CORVANA_PRINT_PDF", path.toLocal8Bit());
         {
             const std::unique_ptr<platform::Printer> printer = platform::printRuns().startRun(
                 CorvanaPrintRunSettings());
-            TabularPrintout(*printer, f.scope(), TabularHeadings()).Tabular();
+            TabularPrintout(*printer, f.scope(), TabularHeadings(), QString("Customers")).Tabular();
         }
         qunsetenv("CORVANA_PRINT_PDF");
 
@@ -240,7 +228,6 @@ private slots:
         PrintFixture f;
         const QString longName = QString("Vandenbergh-Oosterhuis ").repeated(40);
         f.add({contactRecord(longName, QString("Langestraat ").repeated(200), QString("Postbus ").repeated(100))});
-        f.boxes.inputAnswers.enqueue(QString("Customers of the northern region ").repeated(20));
         TabularHeadings headings;
         headings.telephone = QString("Office telephone ").repeated(10);
         headings.modem = QString("Modem line ").repeated(10);
@@ -249,7 +236,8 @@ private slots:
         {
             const std::unique_ptr<platform::Printer> printer = platform::printRuns().startRun(
                 CorvanaPrintRunSettings());
-            TabularPrintout(*printer, f.scope(), headings).Tabular();
+            TabularPrintout(*printer, f.scope(), headings, QString("Customers of the northern region ").repeated(20))
+                .Tabular();
         }
         qunsetenv("CORVANA_PRINT_PDF");
 

@@ -332,17 +332,29 @@ private slots:
 
     void theTableIsHeadedWithTheTelephoneCaptionsShown()
     {
-        folder->writeSettings("[Settings]\nField6=Office\nField7=Fax\nField8=Home\nField9=Data line\n");
+        folder->writeSettings("[Settings]\nField6=Office\nField7=Fax\nField8=Home\nField9=Data line\n"
+                              "[Report]\nTitle=last time\n[Font]\nDefaultFont=Liberation Serif\n");
         start();
         dialogs->inputAnswers.enqueue(QStringLiteral("Friends"));
         openPrintWindow([&](frmPrint *dialog) {
             click(option(dialog, "optTabular"));
             clickPrint(dialog);
         });
+        // The title is asked for, the one used last proposed and the answer
+        // remembered.
+        QCOMPARE(dialogs->inputs.size(), 1);
+        QCOMPARE(dialogs->inputs[0].prompt, QString("\r\r\r\r\r\rReport title:"));
+        QCOMPARE(dialogs->inputs[0].title, QString("Title"));
+        QCOMPARE(dialogs->inputs[0].defaultText, QString("last time"));
+        QCOMPARE(ReadIniString("Report", "Title"), QString("Friends"));
+        QVERIFY(!platform::mousePointer().isHourglass());
         QCOMPARE(runs->runs.size(), 1);
         const QStringList texts = labelTexts(runs->runs[0]->jobs.constFirst());
         QCOMPARE(texts.mid(0, 7), QStringList({"FRIENDS", "Name", "Address", "Office", "Fax", "Home", "Data line"}));
         QVERIFY(texts.contains("Contact003"));
+        // In the default font of the settings.
+        for (const PrintCall &line : runs->runs[0]->jobs.constFirst().lines())
+            QCOMPARE(line.fontName, QString("Liberation Serif"));
     }
 
     void printingWaitsWithTheHourglassAndEndsAfterAFailure()

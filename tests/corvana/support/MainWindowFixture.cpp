@@ -1,6 +1,5 @@
 #include "MainWindowFixture.h"
 
-#include "corvana/mainwindow/ProgramState.h"
 #include "corvana/records/NameListModel.h"
 #include "platform/QtPlatform.h"
 
@@ -12,7 +11,6 @@
 CorvanaFolder::CorvanaFolder()
     : ScopedProgramFolder("CORVANA_HOME")
 {
-    programState() = ProgramState();
 }
 
 QString CorvanaFolder::writeRolodex(const QString &fileName, const QStringList &lines) const
@@ -68,9 +66,9 @@ bool waitForTimer(frmMain *window)
     return ok;
 }
 
-std::unique_ptr<frmMain> startOn(const QString &file)
+std::unique_ptr<frmMain> startOn(CorvanaSession &session, const QString &file)
 {
-    auto window = std::make_unique<frmMain>(file);
+    auto window = std::make_unique<frmMain>(session, file);
     window->Start();
     if (!QTest::qWaitForWindowExposed(window.get()))
         qWarning("main window not exposed");
@@ -110,9 +108,9 @@ void whenModalShows(QObject *owner, const QString &objectName, std::function<voi
     poll->start();
 }
 
-std::unique_ptr<frmMain> startWithLauncher(std::function<void(frmAction *)> choose)
+std::unique_ptr<frmMain> startWithLauncher(CorvanaSession &session, std::function<void(frmAction *)> choose)
 {
-    auto window = std::make_unique<frmMain>(QString());
+    auto window = std::make_unique<frmMain>(session, QString());
     whenLauncherShows(window.get(), std::move(choose));
     window->Start();
     waitForTimer(window.get());
@@ -205,11 +203,13 @@ void MainWindowTest::init()
 {
     folder = std::make_unique<CorvanaFolder>();
     dialogs = std::make_unique<platform::RecordingDialogs>();
+    session = std::make_unique<CorvanaSession>();
 }
 
 void MainWindowTest::cleanup()
 {
     window.reset();
+    session.reset();
     dialogs.reset();
     folder.reset();
 }

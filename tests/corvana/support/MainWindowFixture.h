@@ -1,8 +1,9 @@
 #pragma once
 
-#include "corvana/mainwindow/CorvanaControls.h"
+#include "corvana/controls/CorvanaControls.h"
 #include "corvana/mainwindow/frmAction.h"
 #include "corvana/mainwindow/frmMain.h"
+#include "corvana/session/CorvanaSession.h"
 #include "platform/Dialogs.h"
 #include "support/ScopedProgramFolder.h"
 
@@ -13,7 +14,7 @@
 #include <memory>
 
 // A temporary program folder (CORVANA_HOME) with its own Corvana.ini and
-// rolodex files, and fresh program-wide values, for one test.
+// rolodex files, for one test.
 class CorvanaFolder : public ScopedProgramFolder {
 public:
     CorvanaFolder();
@@ -28,15 +29,30 @@ public:
     static QStringList readLines(const QString &path);
 };
 
+// Starts the main window of `session` on `file` as its command line and
+// waits until the start-up timer has loaded it.
+std::unique_ptr<frmMain> startOn(CorvanaSession &session, const QString &file);
+// Starts the main window of `session` without a command line; the launcher
+// is answered by `choose`. Waits until the start-up timer has ticked.
+std::unique_ptr<frmMain> startWithLauncher(CorvanaSession &session, std::function<void(frmAction *)> choose);
+
 // The base of the main window's test classes: each test function gets a
-// fresh program folder and its own recorded boxes, and the window goes
-// before either of them.
+// fresh program folder, a fresh session and its own recorded boxes, and the
+// window goes before any of them.
 class MainWindowTest : public QObject {
     Q_OBJECT
 protected:
     std::unique_ptr<CorvanaFolder> folder;
     std::unique_ptr<platform::RecordingDialogs> dialogs;
+    std::unique_ptr<CorvanaSession> session;
     std::unique_ptr<frmMain> window;
+
+    // The main window of this test's session, started as above.
+    std::unique_ptr<frmMain> startOn(const QString &file) { return ::startOn(*session, file); }
+    std::unique_ptr<frmMain> startWithLauncher(std::function<void(frmAction *)> choose)
+    {
+        return ::startWithLauncher(*session, std::move(choose));
+    }
 
 private slots:
     void initTestCase();
@@ -47,19 +63,12 @@ private slots:
 // Record strings: fields joined by TAB.
 QString record(const QStringList &fields);
 
-// Starts the main window on `file` as its command line and waits until the
-// start-up timer has loaded it.
-std::unique_ptr<frmMain> startOn(const QString &file);
-
 // Runs `choose` on the launcher as soon as it is shown modally. The watch
 // ends with `owner` (the window under test), shown or not.
 void whenLauncherShows(QObject *owner, std::function<void(frmAction *)> choose);
 // Runs `answer` on the modal window named `objectName` (frmPrefer, ...) as
 // soon as it is shown. The watch ends with `owner`, shown or not.
 void whenModalShows(QObject *owner, const QString &objectName, std::function<void(QDialog *)> answer);
-// Starts the main window without a command line; the launcher is answered
-// by `choose`. Waits until the start-up timer has ticked.
-std::unique_ptr<frmMain> startWithLauncher(std::function<void(frmAction *)> choose);
 
 template <typename T>
 T *control(QObject *window, const QString &name)

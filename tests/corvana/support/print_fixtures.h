@@ -31,9 +31,6 @@ struct PrintFixture {
     clsRolodex rolodex{status, names};
     platform::RecordingPrinter printer;
 
-    PrintFixture() { programSettings() = ProgramSettings(); }
-    ~PrintFixture() { programSettings() = ProgramSettings(); }
-
     void add(const QStringList &records)
     {
         for (const QString &record : records)

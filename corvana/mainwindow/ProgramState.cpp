@@ -1,7 +1,0 @@
-#include "corvana/mainwindow/ProgramState.h"
-
-ProgramState &programState()
-{
-    static ProgramState state;
-    return state;
-}
