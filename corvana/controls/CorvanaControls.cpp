@@ -166,14 +166,14 @@ QSize NameListView::contentsExtent() const
     return QSize(size.width(), rows * size.height());
 }
 
-QRect NameListView::contentsRect(int row) const
+QRect NameListView::rowRect(int row) const
 {
     const QSize size = itemSize();
     // A row spans the viewport's width at least.
     return QRect(0, row * size.height(), qMax(size.width(), viewport()->width()), size.height());
 }
 
-QRect NameListView::contentsRect(const QModelIndex &index) const
+QRect NameListView::rowRect(const QModelIndex &index) const
 {
     if (!index.isValid() || index.model() != model() || index.parent() != rootIndex()
         || index.column() != modelColumn())
@@ -181,12 +181,12 @@ QRect NameListView::contentsRect(const QModelIndex &index) const
     const_cast<NameListView *>(this)->executeDelayedItemsLayout();
     if (index.row() >= rowCount())
         return QRect();
-    return contentsRect(index.row());
+    return rowRect(index.row());
 }
 
 QRect NameListView::visualRect(const QModelIndex &index) const
 {
-    const QRect rect = contentsRect(index);
+    const QRect rect = rowRect(index);
     if (!rect.isValid())
         return rect;
     return rect.translated(-horizontalOffset(), -verticalOffset());
@@ -271,7 +271,7 @@ void NameListView::updateGeometries()
         // that do not fit beside the other bar.
         const bool bothAsNeeded = verticalScrollBarPolicy() == Qt::ScrollBarAsNeeded
                                   && horizontalScrollBarPolicy() == Qt::ScrollBarAsNeeded;
-        const QSize room = QAbstractScrollArea::contentsRect().marginsRemoved(viewportMargins()).size();
+        const QSize room = contentsRect().marginsRemoved(viewportMargins()).size();
 
         horizontal->setSingleStep(step.width());
         horizontal->setPageStep(viewport()->width());
@@ -413,7 +413,7 @@ QModelIndex NameListView::closestIndex(const QRect &target, const QList<QModelIn
     for (const QModelIndex &candidate : candidates) {
         if (!candidate.isValid())
             continue;
-        const QRect rect = contentsRect(candidate.row());
+        const QRect rect = rowRect(candidate.row());
         int distance = 0;
         if ((target.center().x() >= rect.x() && target.center().x() < rect.right())
             || (rect.center().x() >= target.x() && rect.center().x() < target.right()))
@@ -458,7 +458,7 @@ QModelIndex NameListView::moveCursor(CursorAction cursorAction, Qt::KeyboardModi
         return current;
     }
 
-    const QRect initialRect = contentsRect(current);
+    const QRect initialRect = rowRect(current);
     QRect rect = initialRect;
     if (rect.isEmpty())
         return indexOf(0);
@@ -481,7 +481,7 @@ QModelIndex NameListView::moveCursor(CursorAction cursorAction, Qt::KeyboardModi
             rect.setBottom(1);
         }
         QModelIndex found = current;
-        while (meeting.isEmpty() || contentsRect(found).top() <= contentsRect(current).bottom() - viewportHeight
+        while (meeting.isEmpty() || rowRect(found).top() <= rowRect(current).bottom() - viewportHeight
                || rect.top() <= 0) {
             rect.translate(0, 1);
             if (rect.bottom() <= 0)
@@ -500,7 +500,7 @@ QModelIndex NameListView::moveCursor(CursorAction cursorAction, Qt::KeyboardModi
             rect.setBottom(contents.height());
         }
         QModelIndex found = current;
-        while (meeting.isEmpty() || contentsRect(found).bottom() >= viewportHeight + contentsRect(current).top()
+        while (meeting.isEmpty() || rowRect(found).bottom() >= viewportHeight + rowRect(current).top()
                || rect.bottom() > contents.height()) {
             rect.translate(0, -1);
             if (rect.top() >= contents.height())
@@ -552,8 +552,8 @@ void NameListView::setSelection(const QRect &rect, QItemSelectionModel::Selectio
         const QModelIndex first = atTopLeft.isEmpty() ? QModelIndex() : atTopLeft.constLast();
         const QModelIndex last = atBottomRight.isEmpty() ? QModelIndex() : atBottomRight.constLast();
         if (first.isValid() && last.isValid() && enabled(first) && enabled(last)) {
-            QRect upper = contentsRect(first);
-            QRect lower = contentsRect(last);
+            QRect upper = rowRect(first);
+            QRect lower = rowRect(last);
             if (upper.bottom() < lower.top())
                 upper.setBottom(lower.top() - 1);
             else

@@ -146,8 +146,8 @@ private:
     QSize itemSize() const;
     QSize contentsExtent() const;
     // A row's rectangle in contents coordinates (before scrolling).
-    QRect contentsRect(int row) const;
-    QRect contentsRect(const QModelIndex &index) const;
+    QRect rowRect(int row) const;
+    QRect rowRect(const QModelIndex &index) const;
     // The rows a rectangle in contents coordinates meets, top to bottom.
     QList<QModelIndex> rowsMeeting(const QRect &area, bool layoutFirst = true) const;
     QModelIndex closestIndex(const QRect &target, const QList<QModelIndex> &candidates) const;
