@@ -92,16 +92,73 @@ private:
 
 // The name list's view. Only the left button chooses an entry; the focus
 // arriving in the list chooses none.
+//
+// It looks and works as QListView in its list mode does with uniform item
+// sizes, but places its rows by arithmetic: row r lies at r times the row
+// height. QListView instead records the place of every row in a layout pass
+// after each insert, removal, move or change of a row, and at a million
+// names that pass alone takes several frames. So every geometry QListView
+// takes from its layout (row rectangles, the rows under a point or an area,
+// the scroll offsets and ranges, the moves of the keys, painting) is worked
+// out here the way QListView works it out, without one.
+//
+// Like QListView with uniform item sizes, every row has the size the last
+// row asks for, and a row is never narrower than the viewport. Only what
+// the name list uses is covered: one column of rows from top to bottom, no
+// spacing, no grid, no wrapping, no hidden rows, left to right, no drag and
+// drop and no rubber band.
 class NameListView : public QListView {
     Q_OBJECT
 public:
     explicit NameListView(QWidget *parent = nullptr);
 
+    QRect visualRect(const QModelIndex &index) const override;
+    QModelIndex indexAt(const QPoint &point) const override;
+    void scrollTo(const QModelIndex &index, ScrollHint hint = EnsureVisible) override;
+    void doItemsLayout() override;
+    void reset() override;
+    void setRootIndex(const QModelIndex &index) override;
+
+protected slots:
+    void rowsInserted(const QModelIndex &parent, int start, int end) override;
+    void rowsAboutToBeRemoved(const QModelIndex &parent, int start, int end) override;
+    void updateGeometries() override;
+
 protected:
+    int horizontalOffset() const override;
+    int verticalOffset() const override;
+    void scrollContentsBy(int dx, int dy) override;
+    QModelIndex moveCursor(CursorAction cursorAction, Qt::KeyboardModifiers modifiers) override;
+    void setSelection(const QRect &rect, QItemSelectionModel::SelectionFlags command) override;
+    QRegion visualRegionForSelection(const QItemSelection &selection) const override;
+    void paintEvent(QPaintEvent *event) override;
+    bool viewportEvent(QEvent *event) override;
     void focusInEvent(QFocusEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
+    void mouseMoveEvent(QMouseEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
     void mouseDoubleClickEvent(QMouseEvent *event) override;
+
+private:
+    int rowCount() const;
+    // The size of every row: the last row's size hint, asked again at each
+    // layout, as QListView does with uniform item sizes.
+    QSize itemSize() const;
+    QSize contentsExtent() const;
+    // A row's rectangle in contents coordinates (before scrolling).
+    QRect rowRect(int row) const;
+    QRect rowRect(const QModelIndex &index) const;
+    // The rows a rectangle in contents coordinates meets, top to bottom.
+    QList<QModelIndex> rowsMeeting(const QRect &area, bool layoutFirst = true) const;
+    QModelIndex closestIndex(const QRect &target, const QList<QModelIndex> &candidates) const;
+    QItemSelection selectionMeeting(const QRect &area) const;
+    bool isEnabledRow(int row) const;
+    int rowHeight() const { return itemSize().height(); }
+    int verticalScrollValueFor(int row, const QRect &rect, ScrollHint hint) const;
+    void setHoverIndex(const QModelIndex &index);
+
+    mutable QSize m_itemSize;
+    QPersistentModelIndex m_hover;
 };
 
 // The main window's status bar: one line of text.
