@@ -2,6 +2,7 @@
 #include "corvana/mainwindow/FirstStart.h"
 #include "corvana/mainwindow/frmMain.h"
 #include "corvana/session/CorvanaSession.h"
+#include "corvana/session/ProblemBoxes.h"
 #include "platform/CommandLine.h"
 #include "platform/ProgramFolder.h"
 #include "platform/QtPlatform.h"
@@ -53,6 +54,7 @@ int main(int argc, char *argv[])
     QApplication::setWindowIcon(icon);
     QGuiApplication::setDesktopFileName(QStringLiteral("org.corvanapairwell.Corvana"));
     platform::installQtPlatform();
+    showToolkitProblemsInBoxes();
 
     platform::adoptEarlierSettings("CORVANA_HOME", QStringLiteral("Corvana.ini"), QStringLiteral(CORVANA_BUILD_FOLDER));
     CreateFirstSettings();

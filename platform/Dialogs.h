@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/OpenFileRequest.h"
+
 #include <QList>
 #include <QQueue>
 #include <QString>
@@ -11,23 +13,6 @@ namespace platform {
 enum class MessageIcon { None, Critical, Question, Exclamation, Information };
 enum class MessageButtons { Ok, OkCancel, YesNo, YesNoCancel };
 enum class MessageAnswer { Ok, Cancel, Yes, No };
-
-// What an open-file dialog is set up with. The filter is written the
-// Windows way, "Description|pattern|Description|pattern".
-struct OpenFileRequest {
-    QString title;
-    QString initialFolder;
-    QString defaultExtension;
-    QString filter;
-    QString initialName;
-    // Lists only the files the user may run (and the folders), whatever
-    // their names: on systems where programs carry no extension a pattern
-    // cannot pick them out.
-    bool programsOnly = false;
-    // Which pair of the filter is chosen when the dialog opens, counted
-    // from 1 as the filter lists it.
-    int filterIndex = 1;
-};
 
 // What a save-file dialog is set up with; the filter as for opening.
 struct SaveFileRequest {

@@ -90,7 +90,7 @@ void run(const QString &folder, qint64 contacts, bool measureMemory)
     const qint64 rssBefore = memoryKb("VmRSS:");
     const qint64 hwmBefore = memoryKb("VmHWM:");
     timer.start();
-    const bool loaded = rolodex.GetFile(path);
+    const bool loaded = rolodex.GetFile(path).succeeded();
     const double getFile = ms(timer);
     const qint64 rssAfter = memoryKb("VmRSS:");
     const qint64 hwmAfter = memoryKb("VmHWM:");
@@ -119,7 +119,7 @@ void run(const QString &folder, qint64 contacts, bool measureMemory)
 
     const QString savedPath = folder + QStringLiteral("/saved-%1.crv").arg(contacts);
     timer.start();
-    const bool saved = rolodex.SaveFile(savedPath);
+    const bool saved = rolodex.SaveFile(savedPath).succeeded();
     const double saveFile = ms(timer);
     std::printf("SaveFile                                             %8.1f ms  = %.1fx baseline (aim <= 5x)%s\n",
                 saveFile, saveFile / baseline, saved ? "" : "  FAILED");

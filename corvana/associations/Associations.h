@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/Dialogs.h"
+#include "platform/OpenFileRequest.h"
 
 #include <QList>
 #include <QString>

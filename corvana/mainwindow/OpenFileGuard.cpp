@@ -3,6 +3,7 @@
 #include "corvana/records/RolodexFileWatch.h"
 #include "corvana/records/StatusLine.h"
 #include "corvana/records/clsRolodex.h"
+#include "corvana/session/ProblemBoxes.h"
 #include "platform/Dialogs.h"
 #include "platform/MousePointer.h"
 
@@ -137,10 +138,10 @@ QString OpenFileGuard::save(const QString &path)
         }
         switch (step) {
         case SaveStep::Write:
-            return m_rolodex.SaveFile(path) ? path : QString();
+            return write(path) ? path : QString();
         case SaveStep::WriteElsewhere: {
             const QString other = chooseOtherFile(path);
-            if (other.isEmpty() || !m_rolodex.SaveFile(other))
+            if (other.isEmpty() || !write(other))
                 return QString();
             if (other != path)
                 follow(other);
@@ -155,12 +156,21 @@ QString OpenFileGuard::save(const QString &path)
     }
 }
 
+bool OpenFileGuard::write(const QString &path)
+{
+    FileOutcome outcome;
+    {
+        const platform::HourglassScope hourglass;
+        outcome = m_rolodex.SaveFile(path);
+    }
+    showProblems(outcome);
+    return outcome.succeeded();
+}
+
 ReloadPlan OpenFileGuard::readAgain(const QString &path) const
 {
-    platform::mousePointer().setHourglass();
-    ReloadPlan plan = m_rolodex.PlanReload(path);
-    platform::mousePointer().setDefault();
-    return plan;
+    const platform::HourglassScope hourglass;
+    return m_rolodex.PlanReload(path);
 }
 
 OpenFileGuard::SaveStep OpenFileGuard::askAboutChangedFile(const QString &path)

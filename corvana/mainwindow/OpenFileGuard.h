@@ -61,6 +61,9 @@ private:
     void follow(const QString &path);
     void fileTouched();
     ReloadPlan readAgain(const QString &path) const;
+    // Saves the collection to `path` under the hourglass; false, after the
+    // box, when it could not be written.
+    bool write(const QString &path);
     void reload(const ReloadPlan &plan);
 
     clsRolodex &m_rolodex;

@@ -16,6 +16,7 @@
 #include "corvana/records/NameSearch.h"
 #include "corvana/records/clsRolodex.h"
 #include "corvana/session/CorvanaSession.h"
+#include "corvana/session/ProblemBoxes.h"
 #include "corvana/settings/Settings.h"
 #include "platform/Centring.h"
 #include "platform/Dialogs.h"
@@ -395,7 +396,7 @@ void frmMain::Timer1_Timer()
         // Without a file name there is nothing to open, and a file that is
         // not text is opened only when the user says so; otherwise the
         // window stays without an open file, so closing it writes nothing.
-        if (m_session.CurrentFile.isEmpty() || !clsRolodex::ConfirmLoad(m_session.CurrentFile)
+        if (m_session.CurrentFile.isEmpty() || !confirmLoad(m_session.CurrentFile)
             || !m_fileGuard->claim(m_session.CurrentFile))
             break;
         setOpenCaption();
@@ -414,7 +415,9 @@ void frmMain::closeEvent(QCloseEvent *event)
     // the program from the launcher or Exit comes this way too.
     if (!state.NoFileOpen && m_rolodex) {
         writeBackShownContact();
-        SaveLastFile(state.CurrentFile);
+        SettingsProblems problems;
+        SaveLastFile(state.CurrentFile, problems);
+        showProblems(problems);
         // A file that could not be written, or whose save the user called
         // off, keeps the window open with every contact, so the user can
         // fix the cause or save elsewhere.
@@ -488,7 +491,7 @@ void frmMain::NewFile()
 void frmMain::OpenFile()
 {
     const QString name = chooseFileName(false);
-    if (name.isEmpty() || !clsRolodex::ConfirmLoad(name) || !m_fileGuard->claim(name))
+    if (name.isEmpty() || !confirmLoad(name) || !m_fileGuard->claim(name))
         return;
     m_session.CurrentFile = name;
     setOpenCaption();
@@ -498,7 +501,13 @@ void frmMain::OpenFile()
 
 void frmMain::loadCurrentFile()
 {
-    if (m_rolodex->GetFile(m_session.CurrentFile))
+    FileOutcome outcome;
+    {
+        const platform::HourglassScope hourglass;
+        outcome = m_rolodex->GetFile(m_session.CurrentFile);
+    }
+    showProblems(outcome);
+    if (outcome.succeeded())
         showCurrentEntry();
 }
 

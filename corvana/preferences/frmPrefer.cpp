@@ -1,5 +1,6 @@
 #include "corvana/preferences/frmPrefer.h"
 
+#include "corvana/session/ProblemBoxes.h"
 #include "corvana/settings/ModemSettings.h"
 #include "corvana/settings/Settings.h"
 #include "platform/Centring.h"
@@ -271,10 +272,10 @@ void frmPrefer::FillFieldsDesc()
         txtField(n)->setText(ReadIniString(QStringLiteral("Settings"), QStringLiteral("Field%1").arg(n)));
 }
 
-void frmPrefer::SaveFieldsDesc()
+void frmPrefer::SaveFieldsDesc(SettingsProblems &problems)
 {
     for (int n = 1; n <= FieldCount; ++n)
-        WriteIniString(QStringLiteral("Settings"), QStringLiteral("Field%1").arg(n), txtField(n)->text());
+        WriteIniString(QStringLiteral("Settings"), QStringLiteral("Field%1").arg(n), txtField(n)->text(), problems);
 }
 
 void frmPrefer::FillCommPortList()
@@ -361,8 +362,7 @@ void frmPrefer::cmdAdd_Click()
     // The next free number as the file has it now: another Corvana may
     // have added a program since the list was filled, and that one stays.
     const qint16 n = qint16(RegisteredProgramTitles().size());
-    WriteIniString(QStringLiteral("Programs"), QString::number(n) + QStringLiteral("_Prog"), txtTitle->text());
-    WriteIniString(QStringLiteral("Programs"), QString::number(n) + QStringLiteral("_Path"), txtLocation->text());
+    saveProgram(n);
     FillProgramList();
     txtTitle->clear();
     txtLocation->clear();
@@ -372,29 +372,39 @@ void frmPrefer::cmdUpdate_Click()
 {
     if (!chosenItem(lstPrograms))
         return;
-    const int n = lstPrograms->currentRow();
-    WriteIniString(QStringLiteral("Programs"), QString::number(n) + QStringLiteral("_Prog"), txtTitle->text());
-    WriteIniString(QStringLiteral("Programs"), QString::number(n) + QStringLiteral("_Path"), txtLocation->text());
+    saveProgram(lstPrograms->currentRow());
     FillProgramList();
+}
+
+void frmPrefer::saveProgram(int n)
+{
+    SettingsProblems problems;
+    WriteIniString(QStringLiteral("Programs"), QString::number(n) + QStringLiteral("_Prog"), txtTitle->text(),
+                   problems);
+    WriteIniString(QStringLiteral("Programs"), QString::number(n) + QStringLiteral("_Path"), txtLocation->text(),
+                   problems);
+    showProblems(problems);
 }
 
 void frmPrefer::cmdOK_Click()
 {
     ProgramSettings &settings = m_settings;
+    SettingsProblems problems;
     QListWidgetItem *port = chosenItem(lstComm);
     const bool throughDesktop = port && port->data(DesktopEntryRole).toBool();
     // The telephone application leaves the modem's port as it was, so the
     // modem is still set up when the user goes back to it.
     if (!throughDesktop) {
         settings.ModemPort = port ? port->text().right(1) : QString();
-        WriteIniString(QStringLiteral("Modem"), QStringLiteral("Port"), settings.ModemPort);
+        WriteIniString(QStringLiteral("Modem"), QStringLiteral("Port"), settings.ModemPort, problems);
     }
     if (throughDesktop != DialsThroughDesktop())
-        SaveDialsThroughDesktop(throughDesktop);
+        SaveDialsThroughDesktop(throughDesktop, problems);
     settings.DefaultSize = lblFontSize->text();
-    SaveMinimize(chkMinimize->isChecked());
-    SaveFieldsDesc();
-    SaveFontSettings(settings);
+    SaveMinimize(chkMinimize->isChecked(), problems);
+    SaveFieldsDesc(problems);
+    SaveFontSettings(settings, problems);
+    showProblems(problems);
     accept();
 }
 

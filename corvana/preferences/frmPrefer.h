@@ -33,7 +33,9 @@ public:
     void SelectActiveFont();
     void ChangeFont();
     void FillFieldsDesc();
-    void SaveFieldsDesc();
+    // Stores the field captions; what could not be stored is added to
+    // `problems`.
+    void SaveFieldsDesc(SettingsProblems &problems);
     void FillCommPortList();
 
     // What the Locate button asks the file dialog for.
@@ -69,6 +71,8 @@ private:
     void cmdLocate_Click();
     void cmdAdd_Click();
     void cmdUpdate_Click();
+    // Stores program `n`'s title and path from the two boxes.
+    void saveProgram(int n);
     void cmdOK_Click();
     QLineEdit *txtField(int n) const;
 

@@ -65,7 +65,7 @@ void LabelPrintout::PrintLabel(int x, int y, const QString &text)
     m_printer.printLine(text, LabelTextWidth);
 }
 
-void LabelPrintout::Labels()
+std::optional<PrintProblem> LabelPrintout::Labels()
 {
     const QPoint offset = ReadLabelOffset();
     m_printer.setOrientation(platform::PrinterOrientation::Portrait);
@@ -101,5 +101,5 @@ void LabelPrintout::Labels()
         }
     }
     m_printer.endDoc();
-    FinishPrintout(m_printer, QStringLiteral("Labels Error"));
+    return FinishPrintout(m_printer, QStringLiteral("Labels Error"));
 }

@@ -12,9 +12,9 @@ class LabelPrintout {
 public:
     LabelPrintout(platform::Printer &printer, const PrintScope &scope, platform::PrintProgress progress = {});
 
-    // Prints the whole run and ends it; a failure is reported in the
-    // "Labels Error" box.
-    void Labels();
+    // Prints the whole run and ends it; how it ended when not well (a
+    // failure is titled "Labels Error"), for the window to show.
+    std::optional<PrintProblem> Labels();
     // One line of a label at (x, y) in the label font.
     void PrintLabel(int x, int y, const QString &text);
 

@@ -1,6 +1,5 @@
 #include "corvana/print/Printout.h"
 
-#include "platform/Dialogs.h"
 #include "platform/printing/Printer.h"
 
 platform::PrintRunSettings CorvanaPrintRunSettings()
@@ -23,19 +22,19 @@ QString PrintoutCancelledMessage(const platform::Printer &printer)
     return cancelled + QStringLiteral(" The %1 pages already sent to the printer will still be printed.").arg(pages);
 }
 
-void FinishPrintout(platform::Printer &printer, const QString &errorTitle)
+std::optional<PrintProblem> FinishPrintout(platform::Printer &printer, const QString &errorTitle)
 {
     printer.finishRun();
     switch (printer.status()) {
     case platform::Printer::Status::Ready:
         break;
     case platform::Printer::Status::Failed:
-        platform::showMessage(printer.failureDescription(), errorTitle, platform::MessageIcon::Critical);
-        break;
+        return PrintProblem{PrintProblem::Kind::Failed, errorTitle, printer.failureDescription()};
     case platform::Printer::Status::Cancelled:
         if (printer.jobsEnded() > 0)
-            platform::showMessage(PrintoutCancelledMessage(printer), CorvanaPrintRunSettings().boxTitle,
-                                  platform::MessageIcon::Information);
+            return PrintProblem{PrintProblem::Kind::Cancelled, CorvanaPrintRunSettings().boxTitle,
+                                PrintoutCancelledMessage(printer)};
         break;
     }
+    return std::nullopt;
 }

@@ -3,6 +3,7 @@
 #include "platform/printing/PrintRunSettings.h"
 
 #include <QString>
+#include <optional>
 
 class NameList;
 class clsRolodex;
@@ -27,12 +28,21 @@ struct PrintScope {
 // when there is no printer, and CORVANA_PRINT_PDF.
 platform::PrintRunSettings CorvanaPrintRunSettings();
 
-// Ends a printout's run and, when it failed, shows the failure's
-// description in a critical box titled `errorTitle`. A run that the user
-// called off midway is reported as cancelled, with what became of the pages
-// printed before; one called off before anything was printed (the PDF file
-// dialog closed) ends without a box.
-void FinishPrintout(platform::Printer &printer, const QString &errorTitle);
+// How a printout's run ended other than well, for the print window to tell
+// the user: a failure (the system's description, in a critical box) or a
+// run called off midway (what became of the pages printed before, for
+// information), under `title`.
+struct PrintProblem {
+    enum class Kind { Failed, Cancelled };
+    Kind kind = Kind::Failed;
+    QString title;
+    QString description;
+};
+
+// Ends a printout's run. A failure is titled `errorTitle`; a run called
+// off before anything was printed (the PDF file dialog closed) is nothing
+// to tell.
+std::optional<PrintProblem> FinishPrintout(platform::Printer &printer, const QString &errorTitle);
 
 // What the box says after a run called off midway.
 QString PrintoutCancelledMessage(const platform::Printer &printer);

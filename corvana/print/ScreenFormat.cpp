@@ -21,7 +21,7 @@ void ScreenFormatPrintout::useScreenFont()
     m_printer.setFontName(m_contents.fontName);
 }
 
-void ScreenFormatPrintout::ScreenFormat()
+std::optional<PrintProblem> ScreenFormatPrintout::ScreenFormat()
 {
     m_printer.setOrientation(platform::PrinterOrientation::Portrait);
     useScreenFont();
@@ -46,5 +46,5 @@ void ScreenFormatPrintout::ScreenFormat()
         m_printer.printLine(control.text, control.captionWidth);
     }
     m_printer.endDoc();
-    FinishPrintout(m_printer, QStringLiteral("Print Error"));
+    return FinishPrintout(m_printer, QStringLiteral("Print Error"));
 }

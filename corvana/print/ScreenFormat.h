@@ -1,5 +1,6 @@
 #pragma once
 
+#include "corvana/print/Printout.h"
 #include "platform/printing/Printer.h"
 
 #include <QList>
@@ -35,9 +36,9 @@ class ScreenFormatPrintout {
 public:
     ScreenFormatPrintout(platform::Printer &printer, ScreenContents contents);
 
-    // Prints the page and ends the run; a failure is reported in the
-    // "Print Error" box.
-    void ScreenFormat();
+    // Prints the page and ends the run; how it ended when not well (a
+    // failure is titled "Print Error"), for the window to show.
+    std::optional<PrintProblem> ScreenFormat();
 
 private:
     void useScreenFont();

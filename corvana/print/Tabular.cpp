@@ -46,9 +46,9 @@ QString RememberedReportTitle()
     return ReadIniString(TitleSection, TitleKey);
 }
 
-void RememberReportTitle(const QString &title)
+void RememberReportTitle(const QString &title, SettingsProblems &problems)
 {
-    WriteIniString(TitleSection, TitleKey, title);
+    WriteIniString(TitleSection, TitleKey, title, problems);
 }
 
 TabularPrintout::TabularPrintout(platform::Printer &printer, const PrintScope &scope, TabularHeadings headings,
@@ -81,7 +81,7 @@ void TabularPrintout::printColumns(const std::array<QString, 6> &texts, qint16 i
     PrintRow(ModemX, m_y, texts[5], iBold, NumberWidth);
 }
 
-void TabularPrintout::Tabular()
+std::optional<PrintProblem> TabularPrintout::Tabular()
 {
     m_printer.setOrientation(platform::PrinterOrientation::Landscape);
     m_pageNumber = 1;
@@ -99,7 +99,7 @@ void TabularPrintout::Tabular()
     m_entriesDone = entries;
     printFooter();
     m_printer.endDoc();
-    FinishPrintout(m_printer, QStringLiteral("Print Error"));
+    return FinishPrintout(m_printer, QStringLiteral("Print Error"));
 }
 
 void TabularPrintout::printContact(const QString &record)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "corvana/print/Printout.h"
+#include "corvana/settings/Settings.h"
 #include "platform/printing/Printer.h"
 
 #include <QString>
@@ -19,7 +20,7 @@ struct TabularHeadings {
 // The listing's title the user gave last time ([Report] Title), which the
 // prompt for the next one proposes, and storing the one given now.
 QString RememberedReportTitle();
-void RememberReportTitle(const QString &title);
+void RememberReportTitle(const QString &title, SettingsProblems &problems);
 
 // The contacts of the scope as a titled table in landscape: name, first
 // address line and the four numbers in a row, the further address lines
@@ -31,9 +32,9 @@ public:
     TabularPrintout(platform::Printer &printer, const PrintScope &scope, TabularHeadings headings, QString title,
                     platform::PrintProgress progress = {});
 
-    // Prints the whole run and ends it; a failure is reported in the
-    // "Print Error" box.
-    void Tabular();
+    // Prints the whole run and ends it; how it ended when not well (a
+    // failure is titled "Print Error"), for the window to show.
+    std::optional<PrintProblem> Tabular();
     // One line of text at (x, y) in the listing's font, cut to `width`
     // twips when that is above 0.
     void PrintRow(qint32 x, qint32 y, const QString &text, qint16 iBold, qint32 width = 0);

@@ -5,6 +5,7 @@
 #include "corvana/print/ScreenFormat.h"
 #include "corvana/print/Tabular.h"
 #include "corvana/records/NameListModel.h"
+#include "corvana/session/ProblemBoxes.h"
 #include "platform/Centring.h"
 #include "platform/Dialogs.h"
 #include "platform/FixedDialog.h"
@@ -152,7 +153,9 @@ QString frmPrint::askForTitle()
                               .inputBox(QStringLiteral("\r\r\r\r\r\rReport title:"), QStringLiteral("Title"),
                                         RememberedReportTitle())
                               .value_or(QString());
-    RememberReportTitle(title);
+    SettingsProblems problems;
+    RememberReportTitle(title, problems);
+    showProblems(problems);
     platform::mousePointer().setHourglass();
     return title;
 }
@@ -163,7 +166,8 @@ void frmPrint::Labels()
         return;
     const std::unique_ptr<platform::Printer> printer = startRun();
     PrintProgressWindow progress(this, QStringLiteral("Printing labels..."));
-    LabelPrintout(*printer, scope(), progress.hook()).Labels();
+    if (const std::optional<PrintProblem> problem = LabelPrintout(*printer, scope(), progress.hook()).Labels())
+        showProblem(*problem);
 }
 
 void frmPrint::Tabular()
@@ -173,11 +177,14 @@ void frmPrint::Tabular()
     const std::unique_ptr<platform::Printer> printer = startRun();
     PrintProgressWindow progress(this, QStringLiteral("Printing the listing..."));
     const QString title = askForTitle();
-    TabularPrintout(*printer, scope(), m_request.headings, title, progress.hook()).Tabular();
+    if (const std::optional<PrintProblem> problem =
+            TabularPrintout(*printer, scope(), m_request.headings, title, progress.hook()).Tabular())
+        showProblem(*problem);
 }
 
 void frmPrint::ScreenFormat()
 {
     const std::unique_ptr<platform::Printer> printer = startRun();
-    ScreenFormatPrintout(*printer, m_request.screen).ScreenFormat();
+    if (const std::optional<PrintProblem> problem = ScreenFormatPrintout(*printer, m_request.screen).ScreenFormat())
+        showProblem(*problem);
 }

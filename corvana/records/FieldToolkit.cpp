@@ -2,12 +2,12 @@
 
 #include "corvana/records/CaseFolding.h"
 #include "corvana/records/FieldParsing.h"
-#include "platform/Dialogs.h"
 #include "platform/TrimSpaces.h"
 
 #include <limits>
 #include <new>
 #include <optional>
+#include <utility>
 
 namespace {
 
@@ -20,9 +20,15 @@ struct ToolkitFailure {
     QString description;
 };
 
+ToolkitProblemHandler installedHandler = nullptr;
+
 void reportFailure(const QString &description, const QString &title)
 {
-    platform::showMessage(description, title, platform::MessageIcon::Critical);
+    const ToolkitProblem problem{title, description};
+    if (installedHandler)
+        installedHandler(problem);
+    else
+        qWarning("%s: %s", qPrintable(title), qPrintable(description));
 }
 
 // Runs one toolkit operation; a failure shows the operation's box and
@@ -90,6 +96,11 @@ QString finishedEdit(QString result, QChar d)
 }
 
 } // namespace
+
+ToolkitProblemHandler installToolkitProblemHandler(ToolkitProblemHandler handler)
+{
+    return std::exchange(installedHandler, handler);
+}
 
 QString Delimiter(const QString &sText, const QString &sDelimiter, qint16 n)
 {

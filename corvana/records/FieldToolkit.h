@@ -4,8 +4,23 @@
 #include <QVariant>
 
 // Operations on text split by a one-character delimiter (the program always
-// passes TAB). Each reports its own failures in a message box titled after
-// the operation and then returns the empty text (the count returns 0).
+// passes TAB). Each hands its own failures to the installed problem handler
+// (the window side shows them in a box titled after the operation) and then
+// returns the empty text (the count returns 0).
+
+// A toolkit operation that failed: its title (the operation's name) and the
+// system's description of the failure.
+struct ToolkitProblem {
+    QString title;
+    QString description;
+};
+
+// Where the toolkit's failures go. The operations are called deep inside
+// the records and printouts, which have no way to hand a problem back, so
+// the program installs the one handler at start; tests install their own.
+// Without one a failure is only logged. Returns the previous handler.
+using ToolkitProblemHandler = void (*)(const ToolkitProblem &problem);
+ToolkitProblemHandler installToolkitProblemHandler(ToolkitProblemHandler handler);
 
 // The n-th field (counted from 1), spaces at both ends removed; the empty
 // text when there is no such field.

@@ -8,8 +8,6 @@
 #include "corvana/records/RolodexFile.h"
 #include "corvana/records/StatusLine.h"
 #include "corvana/settings/Settings.h"
-#include "platform/Dialogs.h"
-#include "platform/MousePointer.h"
 
 #include <limits>
 #include <new>
@@ -18,9 +16,6 @@ namespace {
 
 const QString ProgressText = QStringLiteral("Getting entry %1");
 const QString ReadyText = QStringLiteral("Ready...");
-const QString SavingFailedText = QStringLiteral("- Error with saving file ");
-const QString GettingFailedText = QStringLiteral("- Error with getting file ");
-const QString ErrorTitle = QStringLiteral("Error");
 constexpr int ProgressEvery = 100;
 
 // A record string is one line of the file, so it can hold no line break:
@@ -35,11 +30,6 @@ QString asOneLine(const QString &record)
     line.replace(QLatin1Char('\r'), QLatin1Char(' '));
     line.replace(QLatin1Char('\n'), QLatin1Char(' '));
     return line;
-}
-
-void reportFileFailure(const QString &description, const QString &what, const QString &path)
-{
-    platform::showMessage(description + what + path, ErrorTitle, platform::MessageIcon::Critical);
 }
 
 } // namespace
@@ -252,9 +242,9 @@ QString clsRolodex::GetAddress(const QString &sName) const
     return position >= 0 ? d->contacts[size_t(position)].Address() : QString();
 }
 
-bool clsRolodex::SaveFile(const QString &sFile)
+FileOutcome clsRolodex::SaveFile(const QString &sFile)
 {
-    platform::mousePointer().setHourglass();
+    FileOutcome outcome;
     QString failure;
     FileSnapshot written;
     try {
@@ -265,19 +255,15 @@ bool clsRolodex::SaveFile(const QString &sFile)
         failure = QStringLiteral("Out of memory");
     }
     if (!failure.isEmpty()) {
-        platform::mousePointer().setDefault();
-        reportFileFailure(failure, SavingFailedText, sFile);
-        return false;
+        outcome.failure = FileProblem{FileProblem::Step::Saving, sFile, failure};
+        return outcome;
     }
-    SaveLastFile(sFile);
-    platform::mousePointer().setDefault();
-    return true;
+    SaveLastFile(sFile, outcome.settings);
+    return outcome;
 }
 
-bool clsRolodex::GetFile(const QString &sFile)
+FileOutcome clsRolodex::GetFile(const QString &sFile)
 {
-    platform::mousePointer().setHourglass();
-
     RolodexLineReader reader(sFile);
     RolodexLineDecoder decoder;
     const size_t firstNew = d->contacts.size();
@@ -332,10 +318,10 @@ bool clsRolodex::GetFile(const QString &sFile)
     if (d->contacts.size() > firstNew)
         d->namesListed = false;
 
+    FileOutcome outcome;
     if (!failure.isEmpty()) {
-        platform::mousePointer().setDefault();
-        reportFileFailure(failure, GettingFailedText, sFile);
-        return false;
+        outcome.failure = FileProblem{FileProblem::Step::Getting, sFile, failure};
+        return outcome;
     }
 
     FillListBox(d->nameList, Delimiter(firstLine, TAB, FieldName));
@@ -344,9 +330,8 @@ bool clsRolodex::GetFile(const QString &sFile)
         d->nameList.setSelected(0, true);
         d->nameList.setCurrentIndex(0);
     }
-    platform::mousePointer().setDefault();
     d->status.setStatusText(ReadyText);
-    return true;
+    return outcome;
 }
 
 bool clsRolodex::NamesListed() const
@@ -357,15 +342,6 @@ bool clsRolodex::NamesListed() const
 bool clsRolodex::IsBlankName(const QString &sName)
 {
     return platform::trimSpaces(sName).isEmpty();
-}
-
-bool clsRolodex::ConfirmLoad(const QString &sFile)
-{
-    if (FileLooksLikeText(sFile))
-        return true;
-    return platform::dialogs().messageBox(NotTextQuestion(sFile), NotTextTitle, platform::MessageIcon::Question,
-                                          platform::MessageButtons::YesNo)
-           == platform::MessageAnswer::Yes;
 }
 
 qint16 clsRolodex::UpdateAddress(const QString &sName, const QString &sAddress, bool *namesChanged)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "corvana/records/FileProblem.h"
 #include "corvana/records/FileSnapshot.h"
 #include "corvana/records/RolodexFile.h"
 #include "corvana/records/RolodexMerge.h"
@@ -50,18 +51,17 @@ public:
     // The name list shows every contact's name as the collection holds it.
     bool NamesListed() const;
     QString GetAddress(const QString &sName) const;
-    // True when the file was written; on failure the box was shown and the
-    // previous file is left as it was.
-    bool SaveFile(const QString &sFile);
-    // True when the whole file was read; on failure the box was shown and
-    // the contacts read so far stay.
-    bool GetFile(const QString &sFile);
+    // Writes the file and records it as the last file. On failure the
+    // previous file is left as it was. The window shows what went wrong,
+    // and keeps the hourglass up while this runs.
+    [[nodiscard]] FileOutcome SaveFile(const QString &sFile);
+    // Reads the whole file, fills the name list and says "Ready...". On
+    // failure the contacts read so far stay. The window shows what went
+    // wrong, and keeps the hourglass up while this runs.
+    [[nodiscard]] FileOutcome GetFile(const QString &sFile);
     // Empty or only spaces: no name for a contact, so adding refuses it and
     // writing back stores nothing.
     static bool IsBlankName(const QString &sName);
-    // Before a file is loaded: true when it may be, that is when it looks
-    // like text or the user answered Yes to NotTextQuestion (RolodexFile.h).
-    static bool ConfirmLoad(const QString &sFile);
     // `namesChanged`, when given, tells whether the names changed: a
     // contact was added or renamed, or the list has not shown the
     // collection since it last changed (a load that failed half-way keeps

@@ -37,7 +37,7 @@ bool DialsThroughDesktop()
     return ReadIniString(ModemSection, DialThroughKey).compare(DesktopValue, Qt::CaseInsensitive) == 0;
 }
 
-void SaveDialsThroughDesktop(bool desktop)
+void SaveDialsThroughDesktop(bool desktop, SettingsProblems &problems)
 {
-    WriteIniString(ModemSection, DialThroughKey, desktop ? DesktopValue : ModemValue);
+    WriteIniString(ModemSection, DialThroughKey, desktop ? DesktopValue : ModemValue, problems);
 }

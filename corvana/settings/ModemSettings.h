@@ -1,5 +1,7 @@
 #pragma once
 
+#include "corvana/settings/Settings.h"
+
 #include <QString>
 #include <optional>
 
@@ -20,4 +22,4 @@ QString ModemDevice(int port);
 // beside Port, which keeps the modem's port either way, so settings files
 // of earlier versions read as before and they read ours.
 bool DialsThroughDesktop();
-void SaveDialsThroughDesktop(bool desktop);
+void SaveDialsThroughDesktop(bool desktop, SettingsProblems &problems);

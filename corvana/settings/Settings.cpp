@@ -1,7 +1,6 @@
 #include "corvana/settings/Settings.h"
 
 #include "corvana/settings/IniFile.h"
-#include "platform/Dialogs.h"
 #include "platform/ProgramFolder.h"
 #include "platform/TrimSpaces.h"
 
@@ -60,7 +59,7 @@ QString ReadIniString(const QString &section, const QString &key)
     return CleanIniValue(value);
 }
 
-bool WriteIniString(const QString &section, const QString &key, const QString &value)
+bool WriteIniString(const QString &section, const QString &key, const QString &value, SettingsProblems &problems)
 {
     const QString path = SettingsFilePath();
     IniFile ini;
@@ -75,9 +74,7 @@ bool WriteIniString(const QString &section, const QString &key, const QString &v
     }
     if (failure.isEmpty())
         return true;
-    platform::showMessage(failure + QStringLiteral("- Could not write profile ") + section + QLatin1Char(' ') + key
-                              + QLatin1Char(' ') + value,
-                          QStringLiteral("Error"), platform::MessageIcon::Critical);
+    problems.append({failure, path, section, key, value});
     return false;
 }
 
@@ -94,10 +91,10 @@ ProgramSettings ReadIniSettings()
     return settings;
 }
 
-void SaveFontSettings(const ProgramSettings &settings)
+void SaveFontSettings(const ProgramSettings &settings, SettingsProblems &problems)
 {
-    WriteIniString(QStringLiteral("Font"), QStringLiteral("DefaultFont"), settings.DefaultFont);
-    WriteIniString(QStringLiteral("Font"), QStringLiteral("DefaultSize"), settings.DefaultSize);
+    WriteIniString(QStringLiteral("Font"), QStringLiteral("DefaultFont"), settings.DefaultFont, problems);
+    WriteIniString(QStringLiteral("Font"), QStringLiteral("DefaultSize"), settings.DefaultSize, problems);
 }
 
 QString GetLastFile()
@@ -105,9 +102,9 @@ QString GetLastFile()
     return ReadIniString(QStringLiteral("LastFile"), QStringLiteral("File"));
 }
 
-void SaveLastFile(const QString &path)
+void SaveLastFile(const QString &path, SettingsProblems &problems)
 {
-    WriteIniString(QStringLiteral("LastFile"), QStringLiteral("File"), path);
+    WriteIniString(QStringLiteral("LastFile"), QStringLiteral("File"), path, problems);
 }
 
 bool IsMinimizeSet()
@@ -115,10 +112,10 @@ bool IsMinimizeSet()
     return ReadIniString(QStringLiteral("Screen"), QStringLiteral("Minimize")) == QLatin1String("True");
 }
 
-void SaveMinimize(bool minimize)
+void SaveMinimize(bool minimize, SettingsProblems &problems)
 {
     WriteIniString(QStringLiteral("Screen"), QStringLiteral("Minimize"),
-                   minimize ? QStringLiteral("True") : QStringLiteral("False"));
+                   minimize ? QStringLiteral("True") : QStringLiteral("False"), problems);
 }
 
 QString GetProgramTitle(qint16 n)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QList>
 #include <QString>
 #include <QStringList>
 
@@ -10,11 +11,25 @@
 
 QString SettingsFilePath();
 
+// A value that could not be stored: the system's description of why, the
+// settings file and what was to be written there. The window that asked
+// for the write shows it (the "Error" box) and goes on as if it had been
+// written.
+struct SettingsProblem {
+    QString description;
+    QString path;
+    QString section;
+    QString key;
+    QString value;
+};
+// In the order the writes failed; a step that writes several keys reports
+// each one that failed.
+using SettingsProblems = QList<SettingsProblem>;
+
 QString ReadIniString(const QString &section, const QString &key);
-// Stores the value; a failure is reported in the "Error" box, with the
-// system's description of it, and the caller goes on as if it had been
-// written (the result says which it was).
-bool WriteIniString(const QString &section, const QString &key, const QString &value);
+// Stores the value; true when it was written, otherwise the failure is
+// added to `problems`.
+bool WriteIniString(const QString &section, const QString &key, const QString &value, SettingsProblems &problems);
 QString CleanIniValue(const QString &text);
 
 // Values read at start-up that the program keeps for the whole run (in its
@@ -26,13 +41,13 @@ struct ProgramSettings {
 };
 
 ProgramSettings ReadIniSettings();
-void SaveFontSettings(const ProgramSettings &settings);
+void SaveFontSettings(const ProgramSettings &settings, SettingsProblems &problems);
 
 QString GetLastFile();
-void SaveLastFile(const QString &path);
+void SaveLastFile(const QString &path, SettingsProblems &problems);
 
 bool IsMinimizeSet();
-void SaveMinimize(bool minimize);
+void SaveMinimize(bool minimize, SettingsProblems &problems);
 
 QString GetProgramTitle(qint16 n);
 QString GetProgramPath(qint16 n);

@@ -242,7 +242,7 @@ private slots:
     {
         RolodexFixture<> fixture;
         const QString path = fixture.file("open.crv", (fields({"Ann", "Addr"}) + "\r\n").toUtf8());
-        QVERIFY(fixture.rolodex.GetFile(path));
+        QVERIFY(fixture.rolodex.GetFile(path).succeeded());
         QVERIFY(!fixture.rolodex.HasUnsavedChanges());
         ImportedContact ann, bob;
         ann.contact = ContactFields::fromRecord(fields({"Ann", "", "", "", "", "555"}));

@@ -4,7 +4,9 @@
 #include "corvana/records/clsRolodex.h"
 #include "corvana/session/CorvanaSession.h"
 #include "corvana/settings/Settings.h"
+#include "corvana/support/small_file_system.h"
 #include "platform/FocusRing.h"
+#include "platform/MousePointer.h"
 
 #include <QDir>
 #include <QFile>
@@ -17,9 +19,34 @@
 #include <QTimer>
 #include <QtTest>
 
+#include <cerrno>
+
 using platform::MessageAnswer;
 using platform::MessageIcon;
 using platform::RecordingDialogs;
+
+namespace {
+
+// Each change of the pointer's shape, with how many boxes had been shown.
+class RecordingPointer : public platform::PointerDisplay {
+public:
+    explicit RecordingPointer(const RecordingDialogs &boxes)
+        : m_boxes(boxes)
+    {
+        platform::mousePointer().setDisplay(this);
+    }
+    ~RecordingPointer() override { platform::mousePointer().setDisplay(nullptr); }
+    Q_DISABLE_COPY_MOVE(RecordingPointer)
+
+    void showHourglass() override { shapes << QStringLiteral("hourglass, boxes %1").arg(m_boxes.boxes.size()); }
+    void showDefault() override { shapes << QStringLiteral("default, boxes %1").arg(m_boxes.boxes.size()); }
+    QStringList shapes;
+
+private:
+    const RecordingDialogs &m_boxes;
+};
+
+} // namespace
 
 // The File menu and the two states of the main window.
 class tst_FileCommands : public MainWindowTest {
@@ -429,6 +456,61 @@ private slots:
         QCOMPARE(unloaded.size(), 2);
         QVERIFY(!window->isVisible());
         QVERIFY(dialogs->boxes.isEmpty());
+    }
+
+    void saveNowThatCannotWriteSaysSo()
+    {
+        // The file is as Corvana read it, so the save goes straight to
+        // writing, and the file size limit stops it there (even for root).
+        const QString file = folder->writeRolodex("a.crv", {record({"Ann", "Main Street 1"}), record({"Bob"})});
+        window = startOn(file);
+        const QStringList before = CorvanaFolder::readLines(file);
+        typeInto(box(window.get(), "txtAddressLine1"), " edited");
+        dialogs->clearShown();
+        RecordingPointer pointer(*dialogs);
+        {
+            const FileSizeLimit small(16);
+            QVERIFY(small.isActive());
+            trigger("mnuSave");
+        }
+        QCOMPARE(control<StatusPanel>(window.get(), "txtStat")->statusText(), QString("The file was not saved."));
+        QCOMPARE(dialogs->boxes.size(), 1);
+        QCOMPARE(dialogs->boxes[0].text, qt_error_string(EFBIG) + "- Error with saving file " + file);
+        QCOMPARE(dialogs->boxes[0].title, QString("Error"));
+        QCOMPARE(dialogs->boxes[0].icon, MessageIcon::Critical);
+        // The hourglass is gone before the box asks for the user's attention.
+        QCOMPARE(pointer.shapes, QStringList({"hourglass, boxes 0", "default, boxes 0"}));
+        QCOMPARE(CorvanaFolder::readLines(file), before);
+        QVERIFY(!session->NoFileOpen);
+
+        // With room again, Save Now writes and says so.
+        trigger("mnuSave");
+        QCOMPARE(control<StatusPanel>(window.get(), "txtStat")->statusText(), QString("Ready..."));
+        QCOMPARE(dialogs->boxes.size(), 1);
+        QVERIFY(CorvanaFolder::readLines(file) != before);
+    }
+
+    void openingAFileShowsTheHourglassWhileItLoads()
+    {
+        QStringList records;
+        for (int i = 0; i < 250; ++i)
+            records << record({QStringLiteral("Name %1").arg(i, 3, 10, QLatin1Char('0')), "Town"});
+        const QString file = folder->writeRolodex("many.crv", records);
+        RecordingPointer pointer(*dialogs);
+        window = startOn(file);
+        QCOMPARE(pointer.shapes, QStringList({"hourglass, boxes 0", "default, boxes 0"}));
+        QVERIFY(!platform::mousePointer().isHourglass());
+        QCOMPARE(listedNames(window.get()).size(), 250);
+        QCOMPARE(control<StatusPanel>(window.get(), "txtStat")->statusText(), QString("Ready..."));
+
+        // A file that cannot be read: the box comes once the hourglass is gone.
+        window.reset();
+        pointer.shapes.clear();
+        const QString missing = folder->path("missing.crv");
+        window = startOn(missing);
+        QCOMPARE(dialogs->boxes.size(), 1);
+        QVERIFY(dialogs->boxes[0].text.endsWith("- Error with getting file " + missing));
+        QCOMPARE(pointer.shapes, QStringList({"hourglass, boxes 0", "default, boxes 0"}));
     }
 
     void failedSaveOnCloseKeepsTheFileOpen()

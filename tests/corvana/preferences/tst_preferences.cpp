@@ -4,6 +4,7 @@
 #include "corvana/session/CorvanaSession.h"
 #include "corvana/settings/IniFile.h"
 #include "corvana/settings/Settings.h"
+#include "corvana/support/core_fixtures.h"
 #include "platform/Twips.h"
 
 #include <QCheckBox>
@@ -430,8 +431,8 @@ private slots:
         open("[Programs]\n0_Prog=Editor\n0_Path=/usr/bin/ed\n");
         // A second Corvana on the same settings adds a program while this
         // window is open.
-        WriteIniString("Programs", "1_Prog", "Sheets");
-        WriteIniString("Programs", "1_Path", "/opt/sheets");
+        storeSetting("Programs", "1_Prog", "Sheets");
+        storeSetting("Programs", "1_Path", "/opt/sheets");
 
         retype(find<QLineEdit>("txtTitle"), "Viewer");
         retype(find<QLineEdit>("txtLocation"), "/usr/bin/view");

@@ -158,8 +158,8 @@ private slots:
     void theDefaultFontAndTheLabelOffsetApply()
     {
         PrintFixture f;
-        WriteIniString("Print", "OffsetX", "-30");
-        WriteIniString("Print", "OffsetY", "45");
+        storeSetting("Print", "OffsetX", "-30");
+        storeSetting("Print", "OffsetY", "45");
         f.add({contactRecord("Ann", "L1")});
         PrintScope scope = f.scope();
         scope.fontName = "Liberation Serif";
@@ -173,8 +173,8 @@ private slots:
         for (const PrintCall &line : lines)
             QCOMPARE(line.fontName, QString("Liberation Serif"));
 
-        WriteIniString("Print", "OffsetX", "a little");
-        WriteIniString("Print", "OffsetY", "");
+        storeSetting("Print", "OffsetX", "a little");
+        storeSetting("Print", "OffsetY", "");
         QCOMPARE(LabelPrintout::ReadLabelOffset(), QPoint(0, 0));
     }
 
@@ -183,8 +183,8 @@ private slots:
     void aHugeLabelOffsetStaysWithinAnInch()
     {
         PrintFixture f;
-        WriteIniString("Print", "OffsetX", "-2147483000");
-        WriteIniString("Print", "OffsetY", "2147483000");
+        storeSetting("Print", "OffsetX", "-2147483000");
+        storeSetting("Print", "OffsetY", "2147483000");
         QCOMPARE(LabelPrintout::ReadLabelOffset(), QPoint(-1440, 1440));
         f.addNumbered(30, "Street");
         LabelPrintout(f.printer, f.scope()).Labels();
@@ -199,17 +199,18 @@ private slots:
         PrintFixture f;
         f.addNumbered(75);
         f.printer.failAtJobEnd(2, "The printer is out of paper.");
-        LabelPrintout(f.printer, f.scope()).Labels();
+        const std::optional<PrintProblem> problem = LabelPrintout(f.printer, f.scope()).Labels();
 
         // The refused sheet holds labels 31 to 60; no label follows it.
         QCOMPARE(f.printer.jobs().size(), 1);
         QVERIFY(f.printer.recording()->jobOpen);
         QCOMPARE(f.printer.recording()->openJob.lines().size(), 60);
         QVERIFY(!f.printer.recording()->outputKept);
-        QCOMPARE(f.boxes.boxes.size(), 1);
-        QCOMPARE(f.boxes.boxes[0].text, QString("The printer is out of paper."));
-        QCOMPARE(f.boxes.boxes[0].title, QString("Labels Error"));
-        QCOMPARE(f.boxes.boxes[0].icon, MessageIcon::Critical);
+        QVERIFY(problem);
+        QCOMPARE(problem->kind, PrintProblem::Kind::Failed);
+        QCOMPARE(problem->description, QString("The printer is out of paper."));
+        QCOMPARE(problem->title, QString("Labels Error"));
+        QVERIFY(f.boxes.boxes.isEmpty()); // the print window shows it
     }
 
     void aCancelledFileDialogEndsThePrintoutWithoutABox()
@@ -227,10 +228,10 @@ private slots:
         PrintFixture f;
         f.addNumbered(100);
         QList<QPair<qint64, qint64>> reports;
-        LabelPrintout(f.printer, f.scope(), [&](qint64 done, qint64 total) {
-            reports.append({done, total});
-            return reports.size() < 2;
-        }).Labels();
+        const std::optional<PrintProblem> problem = LabelPrintout(f.printer, f.scope(), [&](qint64 done, qint64 total) {
+                                                        reports.append({done, total});
+                                                        return reports.size() < 2;
+                                                    }).Labels();
 
         QCOMPARE(reports, (QList<QPair<qint64, qint64>>{{30, 100}, {60, 100}}));
         // The sheets sent stay sent; nothing follows them, and the run
@@ -239,11 +240,12 @@ private slots:
         QVERIFY(!f.printer.recording()->jobOpen);
         QCOMPARE(f.printer.status(), platform::Printer::Status::Cancelled);
         QVERIFY(!f.printer.recording()->outputKept);
-        QCOMPARE(f.boxes.boxes.size(), 1);
-        QCOMPARE(f.boxes.boxes[0].text,
+        QVERIFY(problem);
+        QCOMPARE(problem->kind, PrintProblem::Kind::Cancelled);
+        QCOMPARE(problem->description,
                  QString("Printing cancelled. The 2 pages already sent to the printer will still be printed."));
-        QCOMPARE(f.boxes.boxes[0].title, QString("Print"));
-        QCOMPARE(f.boxes.boxes[0].icon, MessageIcon::Information);
+        QCOMPARE(problem->title, QString("Print"));
+        QVERIFY(f.boxes.boxes.isEmpty());
     }
 
     void aPdfRunCalledOffLeavesNoFileAndAnEarlierOneUntouched_data()
@@ -272,10 +274,11 @@ private slots:
             qputenv("CORVANA_PRINT_PDF", path.toLocal8Bit());
         }
         const auto unsetVariable = qScopeGuard([] { qunsetenv("CORVANA_PRINT_PDF"); });
+        std::optional<PrintProblem> problem;
         {
             const std::unique_ptr<platform::Printer> printer = platform::printRuns().startRun(
                 CorvanaPrintRunSettings());
-            LabelPrintout(*printer, f.scope(), [](qint64 done, qint64) { return done < 60; }).Labels();
+            problem = LabelPrintout(*printer, f.scope(), [](qint64 done, qint64) { return done < 60; }).Labels();
             QCOMPARE(printer->status(), platform::Printer::Status::Cancelled);
         }
 
@@ -283,8 +286,8 @@ private slots:
         QCOMPARE(file.readAll(), earlier);
         file.close();
         QCOMPARE(folder.entryList(QDir::Files | QDir::Hidden), QStringList({"labels.pdf"}));
-        const QString last = f.boxes.boxes.isEmpty() ? QString() : f.boxes.boxes.constLast().text;
-        QCOMPARE(last, QString("Printing cancelled. No PDF file was saved."));
+        QVERIFY(problem);
+        QCOMPARE(problem->description, QString("Printing cancelled. No PDF file was saved."));
         for (const auto &box : f.boxes.boxes)
             QVERIFY2(!box.text.contains("saved as a PDF"), qPrintable(box.text));
     }
@@ -370,15 +373,17 @@ private slots:
         f.addNumbered(2);
         const QString path = f.home.filePath("missing folder/labels.pdf");
         qputenv("CORVANA_PRINT_PDF", path.toLocal8Bit());
+        std::optional<PrintProblem> problem;
         {
             const std::unique_ptr<platform::Printer> printer = platform::printRuns().startRun(
                 CorvanaPrintRunSettings());
-            LabelPrintout(*printer, f.scope()).Labels();
+            problem = LabelPrintout(*printer, f.scope()).Labels();
         }
         qunsetenv("CORVANA_PRINT_PDF");
-        QCOMPARE(f.boxes.boxes.size(), 1);
-        QCOMPARE(f.boxes.boxes[0].title, QString("Labels Error"));
-        QVERIFY(f.boxes.boxes[0].text.contains(QDir::toNativeSeparators(path)));
+        QVERIFY(f.boxes.boxes.isEmpty());
+        QVERIFY(problem);
+        QCOMPARE(problem->title, QString("Labels Error"));
+        QVERIFY(problem->description.contains(QDir::toNativeSeparators(path)));
         QVERIFY(!QFileInfo::exists(f.home.filePath("missing folder")));
     }
 };

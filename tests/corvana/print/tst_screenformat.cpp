@@ -91,21 +91,22 @@ private slots:
         }
     }
 
-    void aRefusedPageIsReportedInThePrintErrorBox()
+    void aRefusedPageIsReportedAsAPrintError()
     {
         platform::RecordingDialogs boxes;
         platform::RecordingPrinter printer;
         printer.failAtJobEnd(1, "The printer is offline.");
         ScreenContents contents;
         contents.controls = {{ScreenControl::Kind::Label, QRect(120, 405, 465, 210), "Name"}};
-        ScreenFormatPrintout(printer, contents).ScreenFormat();
+        const std::optional<PrintProblem> problem = ScreenFormatPrintout(printer, contents).ScreenFormat();
 
         QVERIFY(printer.jobs().isEmpty());
         QVERIFY(!printer.recording()->outputKept);
-        QCOMPARE(boxes.boxes.size(), 1);
-        QCOMPARE(boxes.boxes[0].text, QString("The printer is offline."));
-        QCOMPARE(boxes.boxes[0].title, QString("Print Error"));
-        QCOMPARE(boxes.boxes[0].icon, platform::MessageIcon::Critical);
+        QVERIFY(problem);
+        QCOMPARE(problem->kind, PrintProblem::Kind::Failed);
+        QCOMPARE(problem->description, QString("The printer is offline."));
+        QCOMPARE(problem->title, QString("Print Error"));
+        QVERIFY(boxes.boxes.isEmpty());
     }
 };
 

@@ -157,14 +157,16 @@ private slots:
         PrintFixture f;
         f.addNumbered(100);
         f.printer.failAtJobEnd(2, "The print spooler refused the job.");
-        TabularPrintout(f.printer, f.scope(), TabularHeadings(), QString("T")).Tabular();
+        const std::optional<PrintProblem> problem =
+            TabularPrintout(f.printer, f.scope(), TabularHeadings(), QString("T")).Tabular();
 
         QCOMPARE(f.printer.jobs().size(), 1);
         QVERIFY(!f.printer.recording()->outputKept);
-        QCOMPARE(f.boxes.boxes.size(), 1);
-        QCOMPARE(f.boxes.boxes[0].text, QString("The print spooler refused the job."));
-        QCOMPARE(f.boxes.boxes[0].title, QString("Print Error"));
-        QCOMPARE(f.boxes.boxes[0].icon, MessageIcon::Critical);
+        QVERIFY(problem);
+        QCOMPARE(problem->kind, PrintProblem::Kind::Failed);
+        QCOMPARE(problem->description, QString("The print spooler refused the job."));
+        QCOMPARE(problem->title, QString("Print Error"));
+        QVERIFY(f.boxes.boxes.isEmpty());
     }
 
     void progressAfterEachPageCanStopTheRun()
@@ -172,18 +174,20 @@ private slots:
         PrintFixture f;
         f.addNumbered(100);
         QList<qint64> done;
-        TabularPrintout(f.printer, f.scope(), TabularHeadings(), QString("T"), [&](qint64 contacts, qint64 total) {
-            done << contacts;
-            return total == 100 && done.size() < 2;
-        }).Tabular();
+        const std::optional<PrintProblem> problem =
+            TabularPrintout(f.printer, f.scope(), TabularHeadings(), QString("T"), [&](qint64 contacts, qint64 total) {
+                done << contacts;
+                return total == 100 && done.size() < 2;
+            }).Tabular();
 
         QCOMPARE(done, (QList<qint64>{36, 72}));
         QCOMPARE(f.printer.jobs().size(), 2); // complete pages, each with its footer
         QCOMPARE(describe(f.printer.jobs()[1]).constLast(), footer(2));
         QVERIFY(!f.printer.recording()->jobOpen);
         QCOMPARE(f.printer.status(), platform::Printer::Status::Cancelled);
-        QCOMPARE(f.boxes.boxes.size(), 1);
-        QCOMPARE(f.boxes.boxes[0].text,
+        QVERIFY(problem);
+        QCOMPARE(problem->kind, PrintProblem::Kind::Cancelled);
+        QCOMPARE(problem->description,
                  QString("Printing cancelled. The 2 pages already sent to the printer will still be printed."));
     }
 

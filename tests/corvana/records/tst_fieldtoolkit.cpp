@@ -1,12 +1,36 @@
 #include "corvana/records/FieldToolkit.h"
 #include "corvana/records/clsCorvana.h"
-#include "platform/Dialogs.h"
 
 #include <QtTest>
 #include <functional>
 
-using platform::MessageIcon;
-using platform::RecordingDialogs;
+namespace {
+
+// Keeps what the toolkit reports while it lives, in place of the boxes.
+class ReportedProblems {
+public:
+    ReportedProblems()
+        : m_previous(installToolkitProblemHandler(&record))
+    {
+        reported().clear();
+    }
+    ~ReportedProblems() { installToolkitProblemHandler(m_previous); }
+    Q_DISABLE_COPY_MOVE(ReportedProblems)
+
+    const QList<ToolkitProblem> &problems() const { return reported(); }
+
+private:
+    static QList<ToolkitProblem> &reported()
+    {
+        static QList<ToolkitProblem> list;
+        return list;
+    }
+    static void record(const ToolkitProblem &problem) { reported().append(problem); }
+
+    ToolkitProblemHandler m_previous;
+};
+
+} // namespace
 
 class tst_FieldToolkit : public QObject {
     Q_OBJECT
@@ -36,9 +60,9 @@ private slots:
         QFETCH(QString, text);
         QFETCH(int, n);
         QFETCH(QString, expected);
-        RecordingDialogs boxes;
+        ReportedProblems reported;
         QCOMPARE(Delimiter(text, TAB, qint16(n)), expected);
-        QVERIFY(boxes.boxes.isEmpty());
+        QVERIFY(reported.problems().isEmpty());
     }
 
     void fieldCountCountsDelimiters_data()
@@ -61,9 +85,9 @@ private slots:
     {
         QFETCH(QString, text);
         QFETCH(qint64, expected);
-        RecordingDialogs boxes;
+        ReportedProblems reported;
         QCOMPARE(DelimiterFieldCount(text, TAB), expected);
-        QVERIFY(boxes.boxes.isEmpty());
+        QVERIFY(reported.problems().isEmpty());
     }
 
     void fieldsOfALongRecordAreFound()
@@ -100,9 +124,9 @@ private slots:
         QFETCH(QString, text);
         QFETCH(int, n);
         QFETCH(QString, expected);
-        RecordingDialogs boxes;
+        ReportedProblems reported;
         QCOMPARE(DeleteDelimiter(text, TAB, qint16(n)), expected);
-        QVERIFY(boxes.boxes.isEmpty());
+        QVERIFY(reported.problems().isEmpty());
     }
 
     void replaceDelimiterPutsTheValueInPlace_data()
@@ -124,9 +148,9 @@ private slots:
         QFETCH(int, n);
         QFETCH(QVariant, value);
         QFETCH(QString, expected);
-        RecordingDialogs boxes;
+        ReportedProblems reported;
         QCOMPARE(ReplaceDelimiter(text, TAB, qint16(n), value), expected);
-        QVERIFY(boxes.boxes.isEmpty());
+        QVERIFY(reported.problems().isEmpty());
     }
 
     void srhRplReplacesTheFirstMatchIgnoringCase_data()
@@ -171,12 +195,12 @@ private slots:
         QFETCH(QString, find);
         QFETCH(QString, replacement);
         QFETCH(QString, expected);
-        RecordingDialogs boxes;
+        ReportedProblems reported;
         QCOMPARE(SrhRpl(text, find, replacement), expected);
-        QVERIFY(boxes.boxes.isEmpty());
+        QVERIFY(reported.problems().isEmpty());
     }
 
-    void failuresShowTheOperationsBox_data()
+    void failuresReportTheOperation_data()
     {
         QTest::addColumn<std::function<QString()>>("call");
         QTest::addColumn<QString>("title");
@@ -195,18 +219,16 @@ private slots:
             return ReplaceDelimiter("A\tB", TAB, 0, "X");
         }) << "ReplaceDelimiter" << invalid;
     }
-    void failuresShowTheOperationsBox()
+    void failuresReportTheOperation()
     {
         QFETCH(std::function<QString()>, call);
         QFETCH(QString, title);
         QFETCH(QString, description);
-        RecordingDialogs boxes;
+        ReportedProblems reported;
         QCOMPARE(call(), QString());
-        QCOMPARE(boxes.boxes.size(), 1);
-        QCOMPARE(boxes.boxes[0].title, title);
-        QCOMPARE(boxes.boxes[0].text, description);
-        QCOMPARE(boxes.boxes[0].icon, MessageIcon::Critical);
-        QCOMPARE(boxes.boxes[0].buttons, platform::MessageButtons::Ok);
+        QCOMPARE(reported.problems().size(), 1);
+        QCOMPARE(reported.problems()[0].title, title);
+        QCOMPARE(reported.problems()[0].description, description);
     }
 
     void contactPropertiesReadTheirFields()

@@ -65,17 +65,6 @@ public:
     QStringList records;
 };
 
-// Records the pointer each time a load reports progress.
-class PointerWatchingStatusLine : public RecordingStatusLine {
-public:
-    void setStatusText(const QString &text, bool repaintNow) override
-    {
-        RecordingStatusLine::setStatusText(text, repaintNow);
-        hourglass.append(platform::mousePointer().isHourglass());
-    }
-    QList<bool> hourglass;
-};
-
 QStringList listedNames(const NameListModel &list)
 {
     QStringList names;
@@ -145,7 +134,7 @@ private slots:
         Fixture f;
         const QString path = f.home.filePath("blank.crv");
         QVERIFY(writeBytes(path, "   \tMain Street 1\r\nAnn\ta\r\n\tSecond blank\r\n"));
-        QVERIFY(f.rolodex.GetFile(path));
+        QVERIFY(f.rolodex.GetFile(path).succeeded());
         QCOMPARE(f.names.count(), 3);
         QCOMPARE(f.names.entry(0), QString());
         QCOMPARE(f.names.entry(1), QString());
@@ -157,7 +146,7 @@ private slots:
         f.rolodex.FillListBox(f.names, QString());
         QCOMPARE(f.names.count(), 1);
         QCOMPARE(f.names.entry(0), QString("Ann"));
-        QVERIFY(f.rolodex.SaveFile(path));
+        QVERIFY(f.rolodex.SaveFile(path).succeeded());
         QCOMPARE(readBytes(path), QByteArray("Ann\ta\r\n"));
     }
 
@@ -204,7 +193,7 @@ private slots:
         const QString path = f.home.filePath("long.crv");
         QVERIFY(writeBytes(path, encoded(before + "\r\nBob\tb\r\n")));
 
-        QVERIFY(f.rolodex.GetFile(path));
+        QVERIFY(f.rolodex.GetFile(path).succeeded());
         const QString record = f.rolodex.GetAddress("Ann");
         QCOMPARE(record, before);
         QCOMPARE(clsCorvana(record).AddressLine1(), longField);
@@ -212,7 +201,7 @@ private slots:
         QCOMPARE(DelimiterFieldCount(record, TAB), qint64(14));
         f.rolodex.UpdateAddress("Ann", ReplaceDelimiter(record, TAB, FieldTelephone, "556"));
         QCOMPARE(f.rolodex.GetAddress("Ann"), after);
-        QVERIFY(f.rolodex.SaveFile(path));
+        QVERIFY(f.rolodex.SaveFile(path).succeeded());
         QCOMPARE(readBytes(path), encoded(after + "\r\nBob\tb\r\n"));
         QVERIFY(f.boxes.boxes.isEmpty());
     }
@@ -455,16 +444,14 @@ private slots:
 
     void getFileReportsProgressAndSelectsTheFirstName()
     {
-        RolodexFixture<PointerWatchingStatusLine> f;
+        Fixture f;
         QByteArray bytes;
         for (int i = 0; i < 250; ++i)
             bytes += i % 50 == 7 ? QByteArray()
                                  : QStringLiteral("Name %1\tTown\r\n").arg(249 - i, 3, 10, QLatin1Char('0')).toUtf8();
-        QVERIFY(f.rolodex.GetFile(f.file("friends.crv", bytes)));
+        QVERIFY(f.rolodex.GetFile(f.file("friends.crv", bytes)).succeeded());
         QCOMPARE(f.status.texts, QStringList({"Getting entry 100", "Getting entry 200", "Ready..."}));
         QCOMPARE(f.status.repaints.mid(0, 2), QList<bool>({true, true}));
-        QCOMPARE(f.status.hourglass, QList<bool>({true, true, false}));
-        QVERIFY(!platform::mousePointer().isHourglass());
         QCOMPARE(f.rolodex.TotalRecords(), qsizetype(245)); // the empty lines add nothing
 
         QCOMPARE(f.names.count(), 245);
@@ -479,7 +466,7 @@ private slots:
         Fixture f;
         const QString path = f.home.filePath("accents.crv");
         QVERIFY(writeBytes(path, QStringLiteral("Zoe\tz\r\nÖzil\to\r\nÉmile\te\r\nZack\tz\r\n").toUtf8()));
-        QVERIFY(f.rolodex.GetFile(path));
+        QVERIFY(f.rolodex.GetFile(path).succeeded());
         QCOMPARE(f.names.entry(0), QString("Émile"));
         QCOMPARE(f.names.selectedIndexes(), QList<int>({0}));
         QCOMPARE(f.names.currentIndex(), 0);
@@ -492,29 +479,28 @@ private slots:
         const QString path = f.home.filePath("more.crv");
         QVERIFY(writeBytes(path, "Bob\tb\r\n"));
         f.rolodex.AddNewAddress("Ann\ta");
-        QVERIFY(f.rolodex.GetFile(path));
+        QVERIFY(f.rolodex.GetFile(path).succeeded());
         QCOMPARE(f.rolodex.GlobalSearch(""), QString("Ann\tBob\t"));
         QCOMPARE(f.names.count(), 2);
     }
 
-    void getFileOfAMissingFileShowsTheBox()
+    void getFileOfAMissingFileReportsIt()
     {
         Fixture f;
         f.names.setNames({"Earlier"});
         f.status.setStatusText("Before");
         const QString path = f.home.filePath("missing.crv");
 
-        QVERIFY(!f.rolodex.GetFile(path));
-        QCOMPARE(f.boxes.boxes.size(), 1);
-        const auto &box = f.boxes.boxes[0];
-        QVERIFY2(box.text.endsWith("- Error with getting file " + path), qPrintable(box.text));
-        QVERIFY(box.text.size() > QString("- Error with getting file " + path).size()); // the system's description
-        QCOMPARE(box.title, QString("Error"));
-        QCOMPARE(box.icon, MessageIcon::Critical);
+        const FileOutcome outcome = f.rolodex.GetFile(path);
+        QVERIFY(!outcome.succeeded());
+        QCOMPARE(outcome.failure->step, FileProblem::Step::Getting);
+        QCOMPARE(outcome.failure->path, path);
+        QVERIFY(!outcome.failure->description.isEmpty()); // the system's description
+        QVERIFY(outcome.settings.isEmpty());
+        QVERIFY(f.boxes.boxes.isEmpty());
         QCOMPARE(f.rolodex.TotalRecords(), qsizetype(0));
         QCOMPARE(f.status.statusText(), QString("Before"));
         QCOMPARE(f.names.count(), 1);
-        QVERIFY(!platform::mousePointer().isHourglass());
     }
 
     void saveFileWritesLiveContactsAndRemembersTheFile()
@@ -527,15 +513,14 @@ private slots:
         f.rolodex.DeleteAddress("Bob");
         const QString path = f.home.filePath("out.crv");
 
-        QVERIFY(f.rolodex.SaveFile(path));
+        QVERIFY(f.rolodex.SaveFile(path).succeeded());
         QCOMPARE(readBytes(path), QByteArray("Ann\ta\r\n*note\tkept\r\nCarl\tc\r\n"));
         QCOMPARE(GetLastFile(), path);
-        QVERIFY(!platform::mousePointer().isHourglass());
 
         f.rolodex.EmptyCollection();
         QCOMPARE(f.rolodex.TotalRecords(), qsizetype(0));
         const QString empty = f.home.filePath("empty.crv");
-        QVERIFY(f.rolodex.SaveFile(empty));
+        QVERIFY(f.rolodex.SaveFile(empty).succeeded());
         QVERIFY(QFileInfo::exists(empty));
         QCOMPARE(readBytes(empty), QByteArray());
         QCOMPARE(GetLastFile(), empty);
@@ -550,30 +535,29 @@ private slots:
         f.rolodex.UpdateAddress("Bob", "Bob\ty\nz");
         QCOMPARE(f.rolodex.GetAddress("Ann"), QString("Ann\tline one line two three four"));
         const QString path = f.home.filePath("lines.crv");
-        QVERIFY(f.rolodex.SaveFile(path));
+        QVERIFY(f.rolodex.SaveFile(path).succeeded());
         QCOMPARE(readBytes(path), QByteArray("Ann\tline one line two three four\r\nBob\ty z\r\n"));
     }
 
     void failedSaveKeepsTheCollectionAndTheLastFile()
     {
         Fixture f;
-        QVERIFY(WriteIniString("LastFile", "File", "/earlier.crv"));
+        QVERIFY(storeSetting("LastFile", "File", "/earlier.crv"));
         f.rolodex.AddNewAddress("Ann\ta");
         const QString path = f.home.filePath("no such folder/out.crv");
 
-        QVERIFY(!f.rolodex.SaveFile(path));
-        QCOMPARE(f.boxes.boxes.size(), 1);
-        const auto &box = f.boxes.boxes[0];
-        QVERIFY2(box.text.endsWith("- Error with saving file " + path), qPrintable(box.text));
-        QVERIFY(!box.text.startsWith("- Error"));
-        QCOMPARE(box.title, QString("Error"));
-        QCOMPARE(box.icon, MessageIcon::Critical);
+        const FileOutcome outcome = f.rolodex.SaveFile(path);
+        QVERIFY(!outcome.succeeded());
+        QCOMPARE(outcome.failure->step, FileProblem::Step::Saving);
+        QCOMPARE(outcome.failure->path, path);
+        QVERIFY(!outcome.failure->description.isEmpty());
+        QVERIFY(outcome.settings.isEmpty());
+        QVERIFY(f.boxes.boxes.isEmpty());
         QCOMPARE(GetLastFile(), QString("/earlier.crv"));
-        QVERIFY(!platform::mousePointer().isHourglass());
 
         // The user can save again elsewhere.
         const QString good = f.home.filePath("out.crv");
-        QVERIFY(f.rolodex.SaveFile(good));
+        QVERIFY(f.rolodex.SaveFile(good).succeeded());
         QCOMPARE(readBytes(good), QByteArray("Ann\ta\r\n"));
     }
 };

@@ -144,14 +144,14 @@ private slots:
     void charactersAreReadRight()
     {
         Fixture f;
-        QVERIFY(f.rolodex.GetFile(f.file("1252.crv", "M\xFCller\t\x80 5\x81\r\n")));
+        QVERIFY(f.rolodex.GetFile(f.file("1252.crv", "M\xFCller\t\x80 5\x81\r\n")).succeeded());
         QCOMPARE(f.rolodex.GetAddress(QStringLiteral("Müller")), QStringLiteral("Müller\t€ 5\u0081"));
         f.rolodex.EmptyCollection();
-        QVERIFY(f.rolodex.GetFile(f.file("utf8.crv", "\xEF\xBB\xBFZo\xC3\xAB\tx\r\n")));
+        QVERIFY(f.rolodex.GetFile(f.file("utf8.crv", "\xEF\xBB\xBFZo\xC3\xAB\tx\r\n")).succeeded());
         QCOMPARE(f.rolodex.GetAddress(QStringLiteral("Zoë")), QStringLiteral("Zoë\tx"));
         // The file turns out to be Windows-1252 only in its last line.
         f.rolodex.EmptyCollection();
-        QVERIFY(f.rolodex.GetFile(f.file("late.crv", "Zo\xC3\xAB\r\nM\xFCller\r\n")));
+        QVERIFY(f.rolodex.GetFile(f.file("late.crv", "Zo\xC3\xAB\r\nM\xFCller\r\n")).succeeded());
         QCOMPARE(f.rolodex.GlobalSearch(""), QStringLiteral("ZoÃ«\tMüller\t"));
         QCOMPARE(f.names.entry(0), QStringLiteral("Müller"));
     }
@@ -160,14 +160,14 @@ private slots:
     {
         Fixture f;
         const QString path = f.file("1252.crv", "M\xFCller\ta\r\nZo\xEB\tb\r\n");
-        QVERIFY(f.rolodex.GetFile(path));
+        QVERIFY(f.rolodex.GetFile(path).succeeded());
         f.rolodex.UpdateAddress(QStringLiteral("Zoë"), QStringLiteral("Zoë\tcafé"));
-        QVERIFY(f.rolodex.SaveFile(path));
+        QVERIFY(f.rolodex.SaveFile(path).succeeded());
         QCOMPARE(readBytes(path), QByteArray("M\xFCller\ta\r\nZo\xEB\tcaf\xE9\r\n"));
 
         // Text Windows-1252 cannot hold turns the whole file into UTF-8.
         f.rolodex.UpdateAddress(QStringLiteral("Zoë"), QStringLiteral("Zoë\tŁódź"));
-        QVERIFY(f.rolodex.SaveFile(path));
+        QVERIFY(f.rolodex.SaveFile(path).succeeded());
         QCOMPARE(readBytes(path), QStringLiteral("Müller\ta\r\nZoë\tŁódź\r\n").toUtf8());
         QVERIFY(f.boxes.boxes.isEmpty());
     }
@@ -175,11 +175,11 @@ private slots:
     void newCollectionsAreUtf8()
     {
         Fixture f;
-        QVERIFY(f.rolodex.GetFile(f.file("1252.crv", "M\xFCller\r\n")));
+        QVERIFY(f.rolodex.GetFile(f.file("1252.crv", "M\xFCller\r\n")).succeeded());
         f.rolodex.EmptyCollection();
         f.rolodex.AddNewAddress(QStringLiteral("Zoë\tcafé"));
         const QString path = f.home.filePath("new.crv");
-        QVERIFY(f.rolodex.SaveFile(path));
+        QVERIFY(f.rolodex.SaveFile(path).succeeded());
         QCOMPARE(readBytes(path), QByteArray("Zo\xC3\xAB\tcaf\xC3\xA9\r\n"));
     }
 
@@ -217,36 +217,6 @@ private slots:
         QCOMPARE(FileLooksLikeText(f.file("x.crv", bytes)), text);
     }
 
-    void aFileThatIsNotTextIsLoadedOnlyWhenTheUserSaysSo()
-    {
-        Fixture f;
-        const QByteArray program = readBytes("/bin/true");
-        QVERIFY(program.startsWith("\x7F"
-                                   "ELF"));
-        const QString path = f.file("x.crv", program);
-
-        f.boxes.answers.enqueue(platform::MessageAnswer::No);
-        QVERIFY(!clsRolodex::ConfirmLoad(path));
-        QCOMPARE(f.boxes.boxes.size(), 1);
-        const platform::RecordingDialogs::Box box = f.boxes.boxes[0];
-        QCOMPARE(box.text, NotTextQuestion(path));
-        QVERIFY(box.text.contains(path));
-        QVERIFY(box.text.contains("does not look like a rolodex file"));
-        QCOMPARE(box.buttons, platform::MessageButtons::YesNo);
-        QCOMPARE(box.icon, platform::MessageIcon::Question);
-        QCOMPARE(readBytes(path), program);
-
-        f.boxes.answers.enqueue(platform::MessageAnswer::Yes);
-        QVERIFY(clsRolodex::ConfirmLoad(path));
-        QCOMPARE(f.boxes.boxes.size(), 2);
-
-        // Text, and files that cannot be read (loading says why), go ahead
-        // without a question.
-        QVERIFY(clsRolodex::ConfirmLoad(f.file("text.crv", "M\xFCller\tx\r\n")));
-        QVERIFY(clsRolodex::ConfirmLoad(f.home.filePath("missing.crv")));
-        QCOMPARE(f.boxes.boxes.size(), 2);
-    }
-
     void aTenMegabyteLineLoads()
     {
         Fixture f;
@@ -262,7 +232,7 @@ private slots:
         QByteArray bytes;
         for (int i = 0; i < 100; ++i)
             bytes += "\r\n\n\r";
-        QVERIFY(f.rolodex.GetFile(f.file("empty.crv", bytes)));
+        QVERIFY(f.rolodex.GetFile(f.file("empty.crv", bytes)).succeeded());
         QCOMPARE(f.rolodex.TotalRecords(), qsizetype(0));
         QCOMPARE(f.names.count(), 0);
         QCOMPARE(f.names.currentIndex(), -1);
@@ -271,13 +241,13 @@ private slots:
         QVERIFY(f.boxes.boxes.isEmpty());
     }
 
-    void unreadableFilesShowTheBox_data()
+    void unreadableFilesAreReported_data()
     {
         QTest::addColumn<QString>("kind");
         QTest::newRow("a folder") << "folder";
         QTest::newRow("no read permission") << "permission";
     }
-    void unreadableFilesShowTheBox()
+    void unreadableFilesAreReported()
     {
         QFETCH(QString, kind);
         Fixture f;
@@ -292,10 +262,12 @@ private slots:
             if (probe.open(QIODevice::ReadOnly))
                 QSKIP("permission bits do not stop this user from reading");
         }
-        QVERIFY(!f.rolodex.GetFile(path));
-        QCOMPARE(f.boxes.boxes.size(), 1);
-        QVERIFY(f.boxes.boxes[0].text.endsWith("- Error with getting file " + path));
-        QVERIFY(!f.boxes.boxes[0].text.startsWith("-"));
+        const FileOutcome outcome = f.rolodex.GetFile(path);
+        QVERIFY(outcome.failure);
+        QCOMPARE(outcome.failure->step, FileProblem::Step::Getting);
+        QCOMPARE(outcome.failure->path, path);
+        QVERIFY(!outcome.failure->description.isEmpty());
+        QVERIFY(f.boxes.boxes.isEmpty());
         QCOMPARE(f.rolodex.TotalRecords(), qsizetype(0));
         QCOMPARE(f.names.count(), 0);
     }
@@ -338,19 +310,20 @@ private slots:
         for (int i = 0; i < contacts; ++i)
             f.rolodex.AddNewAddress(QStringLiteral("Name %1\tA long enough address line for the file to grow").arg(i));
 
-        bool written = false;
+        FileOutcome outcome;
         if (limit == "file size") {
             const FileSizeLimit small(contacts > 100 ? 64 * 1024 : 16);
             QVERIFY(small.isActive());
-            written = f.rolodex.SaveFile(path);
+            outcome = f.rolodex.SaveFile(path);
         } else {
-            written = f.rolodex.SaveFile(path);
+            outcome = f.rolodex.SaveFile(path);
         }
 
-        QVERIFY(!written);
-        QCOMPARE(f.boxes.boxes.size(), 1);
-        QCOMPARE(f.boxes.boxes[0].text, reason + "- Error with saving file " + path);
-        QCOMPARE(f.boxes.boxes[0].title, QString("Error"));
+        QVERIFY(outcome.failure);
+        QCOMPARE(outcome.failure->step, FileProblem::Step::Saving);
+        QCOMPARE(outcome.failure->path, path);
+        QCOMPARE(outcome.failure->description, reason);
+        QVERIFY(f.boxes.boxes.isEmpty());
         QCOMPARE(readBytes(path), previous);
         QCOMPARE(QDir(folder).entryList(QDir::Files | QDir::Hidden, QDir::Name), filesBefore);
         QCOMPARE(f.rolodex.TotalRecords(), qsizetype(contacts));
@@ -360,7 +333,7 @@ private slots:
         QFile::remove(folder + "/filler");
         if (limit == "full disk" && contacts > 100)
             return; // more than the small file system holds
-        QVERIFY(f.rolodex.SaveFile(path));
+        QVERIFY(f.rolodex.SaveFile(path).succeeded());
         QCOMPARE(splitLines(readBytes(path)).size(), contacts);
     }
 
@@ -373,9 +346,10 @@ private slots:
         QVERIFY(QDir().mkpath(path + "/kept"));
         f.rolodex.AddNewAddress("Ann\ta");
 
-        QVERIFY(!f.rolodex.SaveFile(path));
-        QCOMPARE(f.boxes.boxes.size(), 1);
-        QCOMPARE(f.boxes.boxes[0].text, qt_error_string(EISDIR) + "- Error with saving file " + path);
+        const FileOutcome outcome = f.rolodex.SaveFile(path);
+        QVERIFY(outcome.failure);
+        QCOMPARE(outcome.failure->description, qt_error_string(EISDIR));
+        QCOMPARE(outcome.failure->path, path);
         QVERIFY(QFileInfo(path + "/kept").isDir());
         QCOMPARE(QDir(f.home.path()).entryList(QDir::Files | QDir::Hidden), QStringList());
     }
@@ -387,7 +361,7 @@ private slots:
         const auto permissions = QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup;
         QVERIFY(QFile::setPermissions(path, permissions));
         f.rolodex.AddNewAddress("Ann\ta");
-        QVERIFY(f.rolodex.SaveFile(path));
+        QVERIFY(f.rolodex.SaveFile(path).succeeded());
         QCOMPARE(readBytes(path), QByteArray("Ann\ta\r\n"));
         QCOMPARE(QFile::permissions(path) & ~(QFileDevice::ReadUser | QFileDevice::WriteUser), permissions);
     }

@@ -158,7 +158,7 @@ private slots:
         RolodexFixture<> f;
         const QByteArray original = fileOf({contact("Ann", "1"), contact("Bob", "2")});
         const QString path = f.file("a.crv", original);
-        QVERIFY(f.rolodex.GetFile(path));
+        QVERIFY(f.rolodex.GetFile(path).succeeded());
         const QDateTime readTime = QFileInfo(path).lastModified();
 
         if (action == "touch") {
@@ -186,11 +186,11 @@ private slots:
     {
         RolodexFixture<> f;
         const QString path = f.home.filePath("new.crv");
-        QVERIFY(!f.rolodex.GetFile(path)); // missing: reported, then created by the save
+        QVERIFY(!f.rolodex.GetFile(path).succeeded()); // missing: reported, then created by the save
         QCOMPARE(f.rolodex.CheckFileOnDisk(path), FileOnDisk::AsKnown);
         f.rolodex.AddNewAddress(contact("Ann"));
         QVERIFY(f.rolodex.HasUnsavedChanges());
-        QVERIFY(f.rolodex.SaveFile(path));
+        QVERIFY(f.rolodex.SaveFile(path).succeeded());
         QVERIFY(!f.rolodex.HasUnsavedChanges());
         QCOMPARE(f.rolodex.CheckFileOnDisk(path), FileOnDisk::AsKnown);
         QCOMPARE(f.rolodex.CheckFileOnDisk(path, true), FileOnDisk::AsKnown);
@@ -217,7 +217,7 @@ private slots:
     {
         RolodexFixture<> f;
         const QString path = f.file("a.crv", fileOf({contact("Ann", "1"), contact("Bob", "2")}));
-        QVERIFY(f.rolodex.GetFile(path));
+        QVERIFY(f.rolodex.GetFile(path).succeeded());
         f.rolodex.UpdateAddress("Bob", contact("Bob", "mine"));
         f.rolodex.DeleteAddress("Ann");
         replaceByRename(path, fileOf({contact("Ann", "1"), contact("Bob", "2"), contact("Zoe", "theirs")}));
@@ -232,7 +232,7 @@ private slots:
         QCOMPARE(f.rolodex.GetAddress("Ann"), QString());
         // The file as read for the plan is what the collection knows now.
         QCOMPARE(f.rolodex.CheckFileOnDisk(path), FileOnDisk::AsKnown);
-        QVERIFY(f.rolodex.SaveFile(path));
+        QVERIFY(f.rolodex.SaveFile(path).succeeded());
         QCOMPARE(readBytes(path), fileOf({contact("Bob", "mine"), contact("Zoe", "theirs")}));
 
         // Without changes here, a reload is the file as it is.

@@ -71,7 +71,7 @@ private slots:
         QVERIFY(RegisteredProgramTitles().isEmpty());
         QVERIFY(!QFileInfo::exists(f.ini())); // reading creates nothing
 
-        QVERIFY(WriteIniString("LastFile", "File", "/home/ann/friends.crv"));
+        QVERIFY(storeSetting("LastFile", "File", "/home/ann/friends.crv"));
         QCOMPARE(readBytes(f.ini()), QByteArray("[LastFile]\r\nFile=/home/ann/friends.crv\r\n"));
         QCOMPARE(GetLastFile(), QString("/home/ann/friends.crv"));
         QVERIFY(f.boxes.boxes.isEmpty());
@@ -225,7 +225,9 @@ private slots:
         QFETCH(QByteArray, after);
         Fixture f;
         f.write(before);
-        QVERIFY(WriteIniString(section, key, value));
+        SettingsProblems problems;
+        QVERIFY(WriteIniString(section, key, value, problems));
+        QVERIFY(problems.isEmpty());
         QCOMPARE(readBytes(f.ini()), after);
         QVERIFY(f.boxes.boxes.isEmpty());
     }
@@ -236,9 +238,10 @@ private slots:
         f.write("[Screen]\r\nMinimize=true\r\n[Programs]\r\n0_Prog=Writer\r\n0_Path=/usr/bin/writer\r\n"
                 "1_Prog=Paint\r\n1_Path=/usr/bin/paint\r\n3_Prog=Never read\r\n[Modem]\r\nPort=3\r\n");
         QVERIFY(!IsMinimizeSet()); // only "True" exactly counts
-        SaveMinimize(true);
+        SettingsProblems problems;
+        SaveMinimize(true, problems);
         QVERIFY(IsMinimizeSet());
-        SaveMinimize(false);
+        SaveMinimize(false, problems);
         QCOMPARE(ReadIniString("Screen", "Minimize"), QString("False"));
 
         QCOMPARE(GetProgramTitle(1), QString("Paint"));
@@ -258,13 +261,14 @@ private slots:
         QCOMPARE(settings.ModemPort, QString("3"));
         settings.DefaultFont = "DejaVu Sans";
         settings.DefaultSize = "11";
-        SaveFontSettings(settings);
+        SaveFontSettings(settings, problems);
         settings = ReadIniSettings();
         QCOMPARE(settings.DefaultFont, QString("DejaVu Sans"));
         QCOMPARE(settings.DefaultSize, QString("11"));
 
-        SaveLastFile("/data/friends.crv");
+        SaveLastFile("/data/friends.crv", problems);
         QCOMPARE(GetLastFile(), QString("/data/friends.crv"));
+        QVERIFY(problems.isEmpty());
         QVERIFY(f.boxes.boxes.isEmpty());
     }
 
@@ -280,13 +284,13 @@ private slots:
         QCOMPARE(menu.calls, QStringList({"caption 0 "}));
     }
 
-    void failedWritesShowOneBoxPerKey_data()
+    void failedWritesReportOneProblemPerKey_data()
     {
         QTest::addColumn<QString>("kind");
         QTest::newRow("settings file is a folder") << "folder";
         QTest::newRow("program folder cannot exist") << "under a file";
     }
-    void failedWritesShowOneBoxPerKey()
+    void failedWritesReportOneProblemPerKey()
     {
         QFETCH(QString, kind);
         Fixture f;
@@ -299,21 +303,22 @@ private slots:
         ProgramSettings settings;
         settings.DefaultFont = "Arial";
         settings.DefaultSize = "8";
-        SaveFontSettings(settings);
-        QCOMPARE(f.boxes.boxes.size(), 2);
-        // The system's description of the failure comes first.
-        const QString reason = f.boxes.boxes[0].text.section("- ", 0, 0);
-        QVERIFY2(!reason.isEmpty() && reason != "Unknown error", qPrintable(f.boxes.boxes[0].text));
+        SettingsProblems problems;
+        SaveFontSettings(settings, problems);
+        QCOMPARE(problems.size(), 2);
+        // The system's description of the failure, the file and what was to be stored.
+        const QString reason = problems[0].description;
+        QVERIFY2(!reason.isEmpty() && reason != "Unknown error", qPrintable(reason));
         if (kind == "under a file")
             QCOMPARE(reason, qt_error_string(ENOTDIR));
-        QCOMPARE(f.boxes.boxes[0].text, reason + "- Could not write profile Font DefaultFont Arial");
-        QCOMPARE(f.boxes.boxes[1].text, reason + "- Could not write profile Font DefaultSize 8");
-        for (const auto &box : f.boxes.boxes) {
-            QCOMPARE(box.title, QString("Error"));
-            QCOMPARE(box.icon, MessageIcon::Critical);
-        }
-        QVERIFY(!WriteIniString("Modem", "Port", "2"));
-        QCOMPARE(f.boxes.boxes.size(), 3);
+        const QStringList written = {problems[0].section + " " + problems[0].key + " " + problems[0].value,
+                                     problems[1].section + " " + problems[1].key + " " + problems[1].value};
+        QCOMPARE(written, QStringList({"Font DefaultFont Arial", "Font DefaultSize 8"}));
+        QCOMPARE(problems[1].description, reason);
+        QCOMPARE(problems[0].path, SettingsFilePath());
+        QVERIFY(!WriteIniString("Modem", "Port", "2", problems));
+        QCOMPARE(problems.size(), 3);
+        QVERIFY(f.boxes.boxes.isEmpty()); // the window shows them
         // The program goes on with the values in memory; reads give the defaults.
         QCOMPARE(settings.DefaultFont, QString("Arial"));
         QCOMPARE(ReadIniString("Modem", "Port"), QString());
@@ -343,17 +348,19 @@ private slots:
         QVERIFY(writeBytes(SettingsFilePath(), before));
 
         bool written = true;
+        SettingsProblems problems;
         if (limit == "full disk") {
             QVERIFY(disk.fill());
-            written = WriteIniString("LastFile", "File", "/data/new.crv");
+            written = WriteIniString("LastFile", "File", "/data/new.crv", problems);
         } else {
             const FileSizeLimit small(16);
             QVERIFY(small.isActive());
-            written = WriteIniString("LastFile", "File", "/data/new.crv");
+            written = WriteIniString("LastFile", "File", "/data/new.crv", problems);
         }
         QVERIFY(!written);
-        QCOMPARE(f.boxes.boxes.size(), 1);
-        QCOMPARE(f.boxes.boxes[0].text, reason + "- Could not write profile LastFile File /data/new.crv");
+        QCOMPARE(problems.size(), 1);
+        QCOMPARE(problems[0].description, reason);
+        QCOMPARE(problems[0].value, QString("/data/new.crv"));
         QCOMPARE(readBytes(SettingsFilePath()), before);
         QStringList files = {"Corvana.ini"};
         if (limit == "full disk")

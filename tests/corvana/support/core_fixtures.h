@@ -7,6 +7,7 @@
 #include "corvana/records/NameListModel.h"
 #include "corvana/records/StatusLine.h"
 #include "corvana/records/clsRolodex.h"
+#include "corvana/settings/Settings.h"
 #include "platform/Dialogs.h"
 #include "support/ScopedProgramFolder.h"
 
@@ -35,6 +36,13 @@ inline QByteArray readBytes(const QString &path)
 {
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// Stores a setting the way the program does; true when it was written.
+inline bool storeSetting(const QString &section, const QString &key, const QString &value)
+{
+    SettingsProblems problems;
+    return WriteIniString(section, key, value, problems);
 }
 
 inline bool writeBytes(const QString &path, const QByteArray &bytes)
@@ -66,7 +74,7 @@ struct RolodexFixture {
     QByteArray roundTrip(const QByteArray &bytes)
     {
         const QString path = file("round.crv", bytes);
-        if (!rolodex.GetFile(path) || !rolodex.SaveFile(path))
+        if (!rolodex.GetFile(path).succeeded() || !rolodex.SaveFile(path).succeeded())
             return "failed";
         return readBytes(path);
     }
