@@ -864,22 +864,7 @@ void frmMain::DeleteRecord()
 
 bool frmMain::CheckNameExists(const QString &sName) const
 {
-    const QString wanted = platform::trimSpaces(sName).toUpper();
-    const int count = m_names->count();
-    for (int i = 0; i < count; ++i) {
-        const QString entry = m_names->entry(i);
-        const QStringView trimmed = platform::trimSpaces(QStringView(entry));
-        // Upper-casing never makes a text shorter, so a longer entry cannot
-        // match; most others differ already in their first letter.
-        if (trimmed.size() > wanted.size())
-            continue;
-        if (!trimmed.isEmpty() && !wanted.isEmpty() && trimmed.front().unicode() < 0x80
-            && wanted.front().unicode() < 0x80 && trimmed.front().toUpper() != wanted.front())
-            continue;
-        if (trimmed.toString().toUpper() == wanted)
-            return true;
-    }
-    return false;
+    return m_names->hasEntryLike(sName);
 }
 
 void frmMain::ClearFields()

@@ -1,5 +1,9 @@
 #include "corvana/records/NameListModel.h"
 
+#include "platform/TrimSpaces.h"
+
+#include <QVarLengthArray>
+
 #include <algorithm>
 #include <memory>
 #include <vector>
@@ -151,6 +155,9 @@ void NameListModel::setNames(QStringList names)
     const ProgramChange change(this);
     beginResetModel();
     m_names = std::move(sorted);
+    m_likeKeys.clear();
+    m_likeKeys.shrink_to_fit();
+    m_likeKeysMade = false;
     endResetModel();
 }
 
@@ -188,6 +195,7 @@ int NameListModel::insertEntry(const QString &name, qsizetype equalBefore)
     const ProgramChange change(this);
     beginInsertRows(QModelIndex(), row, row);
     m_names.insert(row, name);
+    addLikeKey(name);
     endInsertRows();
     return row;
 }
@@ -200,6 +208,7 @@ void NameListModel::removeEntry(int index)
     // the program's doing, not the user's choice.
     const ProgramChange change(this);
     beginRemoveRows(QModelIndex(), index, index);
+    removeLikeKey(m_names.at(index));
     m_names.remove(index);
     endRemoveRows();
 }
@@ -211,6 +220,8 @@ int NameListModel::renameEntry(int index, const QString &name, qsizetype equalBe
     if (m_names.at(index) == name)
         return index;
     m_collation.learn({name});
+    removeLikeKey(m_names.at(index));
+    addLikeKey(name);
     // The entry's old text differs from `name`, so it lies outside the run of
     // equal entries and only shifts the place when it stands before it.
     int place = placeOf(name, equalBefore);
@@ -284,4 +295,58 @@ void NameListModel::selectRuns(const QList<std::pair<int, int>> &runs)
         selection.append(QItemSelectionRange(index(first), index(last)));
     const ProgramChange change(this);
     m_selection->select(selection, QItemSelectionModel::ClearAndSelect);
+}
+
+quint64 NameListModel::likeKeyOf(QStringView name)
+{
+    // A fixed seed: the keys must not change while the list lives.
+    constexpr size_t Seed = 0x2545f491;
+    const QStringView trimmed = platform::trimSpaces(name);
+    const bool ascii = std::all_of(trimmed.begin(), trimmed.end(), [](QChar c) { return c.unicode() < 0x80; });
+    if (!ascii)
+        return quint64(qHash(trimmed.toString().toUpper(), Seed));
+    // Most names are ASCII, whose upper case needs neither tables nor memory.
+    QVarLengthArray<char16_t, 128> upper(trimmed.size());
+    for (qsizetype i = 0; i < trimmed.size(); ++i) {
+        const char16_t c = trimmed[i].unicode();
+        upper[i] = c >= u'a' && c <= u'z' ? char16_t(c - (u'a' - u'A')) : c;
+    }
+    return quint64(qHash(QStringView(upper.constData(), upper.size()), Seed));
+}
+
+void NameListModel::addLikeKey(QStringView name)
+{
+    if (!m_likeKeysMade)
+        return;
+    const quint64 key = likeKeyOf(name);
+    m_likeKeys.insert(std::lower_bound(m_likeKeys.begin(), m_likeKeys.end(), key), key);
+}
+
+void NameListModel::removeLikeKey(QStringView name)
+{
+    if (!m_likeKeysMade)
+        return;
+    const quint64 key = likeKeyOf(name);
+    const auto found = std::lower_bound(m_likeKeys.begin(), m_likeKeys.end(), key);
+    if (found != m_likeKeys.end() && *found == key)
+        m_likeKeys.erase(found);
+}
+
+bool NameListModel::hasEntryLike(const QString &name) const
+{
+    if (!m_likeKeysMade) {
+        m_likeKeys.reserve(size_t(m_names.size()));
+        for (const QString &entry : m_names)
+            m_likeKeys.push_back(likeKeyOf(entry));
+        std::sort(m_likeKeys.begin(), m_likeKeys.end());
+        m_likeKeysMade = true;
+    }
+    if (!std::binary_search(m_likeKeys.begin(), m_likeKeys.end(), likeKeyOf(name)))
+        return false;
+    // Two different names may share a hash, so the entries themselves
+    // decide. Only a name that is listed, or one of the rare others with a
+    // listed name's hash, takes this walk.
+    const QString wanted = platform::trimSpaces(name).toUpper();
+    return std::any_of(m_names.cbegin(), m_names.cend(),
+                       [&](const QString &entry) { return platform::trimSpaces(entry).toUpper() == wanted; });
 }

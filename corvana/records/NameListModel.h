@@ -6,6 +6,7 @@
 #include <QAbstractListModel>
 #include <QItemSelectionModel>
 #include <utility>
+#include <vector>
 
 // The name list's entries as a model, kept in alphabetical order as the
 // user's language has it, letter case ignored (NameCollation), with its own
@@ -46,6 +47,10 @@ public:
     // step; the current entry stays where it is.
     void selectRuns(const QList<std::pair<int, int>> &runs);
 
+    // True when an entry, upper-cased and without the spaces at its ends,
+    // equals `name` treated the same way.
+    bool hasEntryLike(const QString &name) const;
+
 signals:
     // The user moved the current entry in a view (a click, a key, a drag).
     // Changes made through this class's functions do not count.
@@ -60,6 +65,16 @@ private:
     // Where `name` goes among the entries as they stand, after (at most)
     // `equalBefore` entries equal to it.
     int placeOf(const QString &name, qsizetype equalBefore) const;
+
+    // The names as hasEntryLike compares them, hashed and sorted: made at
+    // the first question after a fill (a fill alone does not need them)
+    // and from then on kept in step with every entry added, removed or
+    // renamed.
+    static quint64 likeKeyOf(QStringView name);
+    void addLikeKey(QStringView name);
+    void removeLikeKey(QStringView name);
+    mutable std::vector<quint64> m_likeKeys;
+    mutable bool m_likeKeysMade = false;
 
     NameCollation m_collation;
     QStringList m_names;

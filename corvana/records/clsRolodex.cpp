@@ -96,9 +96,10 @@ struct clsRolodex::Private {
     }
 
     // Keeps the name list in step with the contact at `position`, which was
-    // named `oldName` and was the first contact of that name: its entry
-    // comes, goes or moves. A list that does not show the collection is
-    // left for a refill.
+    // named `oldName`: its entry comes, goes or moves. Entries of equal
+    // text look alike, so the first entry of `oldName` stands for the
+    // contact's own when a contact before it has that name too. A list
+    // that does not show the collection is left for a refill.
     void relist(qsizetype position, const QString &oldName)
     {
         if (!nameListCurrent())
@@ -368,6 +369,34 @@ qint16 clsRolodex::UpdateAddress(const QString &sName, const QString &sAddress, 
     if (namesChanged)
         *namesChanged = renamed || !d->nameListCurrent();
     return 0;
+}
+
+QStringList clsRolodex::AllRecords() const
+{
+    QStringList records;
+    records.reserve(qsizetype(d->contacts.size()));
+    for (const clsCorvana &contact : d->contacts)
+        records.append(contact.Address());
+    return records;
+}
+
+void clsRolodex::ReplaceAddressAt(qsizetype position, const QString &sAddress)
+{
+    if (position < 0 || position >= qsizetype(d->contacts.size()))
+        return;
+    QString record = asOneLine(sAddress);
+    const QString &old = d->contacts[size_t(position)].Address();
+    if (record == old)
+        return;
+    const QString oldName = recordName(old).toString();
+    d->replace(position, std::move(record));
+    d->modified = true;
+    d->relist(position, oldName);
+}
+
+void clsRolodex::DeleteAddressAt(qsizetype position)
+{
+    ReplaceAddressAt(position, DeletedRecord);
 }
 
 void clsRolodex::AdoptFile(const QString &sFile)

@@ -73,6 +73,18 @@ public:
     // (NamesListed); otherwise it waits for FillListBox.
     qint16 UpdateAddress(const QString &sName, const QString &sAddress, bool *namesChanged = nullptr);
 
+    // Contacts by their place in the collection, for work that must reach
+    // a contact whose name another contact before it also has (merging
+    // duplicates). Every contact's record string in collection order,
+    // deleted ones as "*": the positions the two changes below take.
+    QStringList AllRecords() const;
+    // The contact at `position` gets the record string `sAddress` (made one
+    // line), or is marked deleted; its entry of the name list follows, as
+    // for UpdateAddress and DeleteAddress. A position past the end changes
+    // nothing.
+    void ReplaceAddressAt(qsizetype position, const QString &sAddress);
+    void DeleteAddressAt(qsizetype position);
+
     // Other programs writing the same file. The collection remembers the
     // file it last read or wrote and what that file held then.
     //

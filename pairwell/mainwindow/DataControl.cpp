@@ -18,10 +18,12 @@ DataControl::DataControl(const QString &caption, QWidget *parent)
     auto *layout = new QHBoxLayout(this);
     layout->setContentsMargins(1, 1, 1, 1);
     layout->setSpacing(0);
-    auto addButton = [&](const char *name, const char *symbol, void (DataControl::*slot)()) {
+    auto addButton = [&](const char *name, const char *symbol, const char *tip, void (DataControl::*slot)()) {
         auto *button = new QToolButton(this);
         button->setObjectName(QString::fromLatin1(name));
         button->setText(QString::fromUtf8(symbol));
+        button->setToolTip(QString::fromLatin1(tip));
+        button->setAccessibleName(QString::fromLatin1(tip));
         // Reached with Tab and pressed with Space or Enter, like any button.
         button->setFocusPolicy(Qt::StrongFocus);
         button->installEventFilter(this);
@@ -31,24 +33,15 @@ DataControl::DataControl(const QString &caption, QWidget *parent)
         connect(button, &QToolButton::clicked, this, slot);
         layout->addWidget(button);
     };
-    addButton("MoveFirst", "|◀", &DataControl::MoveFirst);
-    addButton("MovePrevious", "◀", &DataControl::MovePrevious);
+    addButton("MoveFirst", "|◀", "First member", &DataControl::MoveFirst);
+    addButton("MovePrevious", "◀", "Previous member (Page Up)", &DataControl::MovePrevious);
     m_caption->setWordWrap(true);
     m_caption->setObjectName(QStringLiteral("Caption"));
     m_caption->setAlignment(Qt::AlignCenter);
     m_caption->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     layout->addWidget(m_caption, 1);
-    addButton("MoveNext", "▶", &DataControl::MoveNext);
-    addButton("MoveLast", "▶|", &DataControl::MoveLast);
-    const QPair<const char *, const char *> names[] = {{"MoveFirst", "First member"},
-                                                       {"MovePrevious", "Previous member (Page Up)"},
-                                                       {"MoveNext", "Next member (Page Down)"},
-                                                       {"MoveLast", "Last member"}};
-    for (const auto &[name, text] : names) {
-        auto *button = findChild<QToolButton *>(QString::fromLatin1(name));
-        button->setToolTip(QString::fromLatin1(text));
-        button->setAccessibleName(QString::fromLatin1(text));
-    }
+    addButton("MoveNext", "▶", "Next member (Page Down)", &DataControl::MoveNext);
+    addButton("MoveLast", "▶|", "Last member", &DataControl::MoveLast);
 }
 
 bool DataControl::eventFilter(QObject *watched, QEvent *event)

@@ -4,10 +4,14 @@
 
 #include <QDir>
 
+QString DatabaseProblemMessage(const DatabaseProblem &problem)
+{
+    return QStringLiteral("Pairwell cannot use the member database\n%1\n\n%2\n\n"
+                          "Nothing was changed by this step.")
+        .arg(QDir::toNativeSeparators(problem.file), problem.description);
+}
+
 void ReportDatabaseProblem(const DatabaseProblem &problem)
 {
-    platform::showMessage(QStringLiteral("Pairwell cannot use the member database\n%1\n\n%2\n\n"
-                                         "Nothing was changed by this step.")
-                              .arg(QDir::toNativeSeparators(problem.file), problem.description),
-                          QStringLiteral("Pairwell"), platform::MessageIcon::Critical);
+    platform::showMessage(DatabaseProblemMessage(problem), QStringLiteral("Pairwell"), platform::MessageIcon::Critical);
 }

@@ -54,11 +54,6 @@ const QString EditTitle = QStringLiteral("Changes not saved");
 // The resolution of the progress bar while the database is prepared.
 constexpr int ProgressSteps = 1000;
 
-QString text1Name(int index)
-{
-    return QStringLiteral("Text1(%1)").arg(index);
-}
-
 // The smallest size a caption is made to shrink to.
 constexpr double SmallestCaptionPoints = 6;
 
@@ -127,64 +122,52 @@ void frmPatientInfo::buildControls()
     // Should a window manager enlarge the window anyway, the band stays a band.
     column->addStretch(1);
     setCentralWidget(page);
-    m_controls = std::make_unique<platform::WindowBuilder>(clientArea, PairwellControlFactory());
-    m_controls->addAll(patientInfoControls);
-    m_tabs = control<QTabWidget>(QStringLiteral("SSTab1"));
-    m_questionFrame = control<QGroupBox>(QStringLiteral("fmeQuestion"));
-    m_data1 = control<DataControl>(QStringLiteral("Data1"));
-    m_data2 = control<DataControl>(QStringLiteral("Data2"));
+    platform::WindowBuilder builder(clientArea, PairwellControlFactory());
+    builder.addAll(patientInfoControls);
+    m_ui = std::make_unique<const PatientInfoControls>(builder);
 
-    auto *matchFirst = control<QLineEdit>(QStringLiteral("txtFirstName"));
-    auto *matchLast = control<QLineEdit>(QStringLiteral("txtLastName"));
-    auto *matchPhone = control<QLineEdit>(QStringLiteral("txtPhone"));
+    QLineEdit *const matchBoxes[] = {m_ui->txtFirstName, m_ui->txtLastName, m_ui->txtPhone};
     // A member's values have no length limit: no box may cut one it is given.
     for (const MemberBoxes &boxes : memberBoxes) {
-        for (QLineEdit *box : {Text1(boxes.addMemberBox), Text1(boxes.editBox)}) {
+        for (MemberTab tab : {MemberTab::AddMember, MemberTab::EditMember}) {
+            QLineEdit *box = m_ui->memberBox(tab, boxes.field);
             box->setMaxLength(std::numeric_limits<int>::max());
             box->setValidator(new QuoteFilter(box));
         }
-        m_data1->bind(boxes.field, Text1(boxes.editBox));
+        m_ui->Data1->bind(boxes.field, m_ui->memberBox(MemberTab::EditMember, boxes.field));
     }
-    for (QLineEdit *box : {matchFirst, matchLast, matchPhone})
+    for (QLineEdit *box : matchBoxes)
         box->setMaxLength(std::numeric_limits<int>::max());
-    m_data2->bind(MemberField::FirstName, matchFirst);
-    m_data2->bind(MemberField::LastName, matchLast);
-    m_data2->bind(MemberField::HomePhone, matchPhone);
+    m_ui->Data2->bind(MemberField::FirstName, m_ui->txtFirstName);
+    m_ui->Data2->bind(MemberField::LastName, m_ui->txtLastName);
+    m_ui->Data2->bind(MemberField::HomePhone, m_ui->txtPhone);
     // The member to match is chosen with the view or the search, not typed.
-    for (QLineEdit *box : {matchFirst, matchLast, matchPhone})
+    for (QLineEdit *box : matchBoxes)
         box->setReadOnly(true);
-    m_data1->setLeaveCheck([this] { return ConfirmLeaveEditedMember(); });
+    m_ui->Data1->setLeaveCheck([this] { return ConfirmLeaveEditedMember(); });
 
     // Clicking into a member box of the tab "Match" goes on to "Find
     // Matches": the boxes show the member picked, they take no typing, and
     // Tab passes them by for the controls that pick and match the member.
-    for (QLineEdit *box : {matchFirst, matchLast, matchPhone}) {
+    for (QLineEdit *box : matchBoxes) {
         box->installEventFilter(this);
         box->setFocusPolicy(Qt::ClickFocus);
     }
-    control<QRadioButton>(QStringLiteral("optMatchUp(0)"))->setChecked(true);
-    QList<QRadioButton *> answers;
-    QList<QRadioButton *> outputs;
-    for (int i = 0; i <= 4; ++i)
-        answers.append(optAnswer(i));
-    for (int i = 0; i <= 2; ++i)
-        outputs.append(control<QRadioButton>(QStringLiteral("optMatchUp(%1)").arg(i)));
-    m_answerFocus = new OptionGroupFocus(answers, this);
-    new OptionGroupFocus(outputs, this);
-    for (int heading = 23; heading <= 26; ++heading) {
-        auto *label = control<QLabel>(QStringLiteral("Label1(%1)").arg(heading));
+    m_ui->optMatchUp[0]->setChecked(true);
+    m_answerFocus = new OptionGroupFocus(QList<QRadioButton *>(m_ui->optAnswer.begin(), m_ui->optAnswer.end()), this);
+    new OptionGroupFocus(QList<QRadioButton *>(m_ui->optMatchUp.begin(), m_ui->optMatchUp.end()), this);
+    for (QLabel *label : m_ui->matchHeadings) {
         label->setWordWrap(true);
         label->setAlignment(Qt::AlignLeft | Qt::AlignBottom);
     }
-    for (int i = 0; i < 4; ++i) {
-        auto *list = control<QListWidget>(QStringLiteral("lstMatches(%1)").arg(i));
+    for (QListWidget *list : m_ui->lstMatches) {
         list->setFocusPolicy(Qt::NoFocus);
         // The four lists read as one table: a scroll bar under one of them
         // would put its rows out of line with the others.
         list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     }
 
-    auto *viewer = control<QPlainTextEdit>(QStringLiteral("Text4"));
+    QPlainTextEdit *viewer = m_ui->Text4;
     viewer->setReadOnly(true);
     viewer->setLineWrapMode(QPlainTextEdit::NoWrap);
     QFont fixed(QStringLiteral("Courier New"));
@@ -192,48 +175,50 @@ void frmPatientInfo::buildControls()
     viewer->setFont(fixed);
     viewer->setPlainText(QuestionnaireText(ViewerUnderscoreCount));
 
-    control<QPushButton>(QStringLiteral("cmdPreviousQuestion"))->setEnabled(false);
-    control<QPushButton>(QStringLiteral("cmdMatchNext"))->setEnabled(false);
+    m_ui->cmdPreviousQuestion->setEnabled(false);
+    m_ui->cmdMatchNext->setEnabled(false);
 }
 
 void frmPatientInfo::connectControls()
 {
-    auto onClick = [this](const char *name, void (frmPatientInfo::*handler)()) {
-        connect(control<QPushButton>(QString::fromLatin1(name)), &QPushButton::clicked, this, handler);
+    const QPair<QPushButton *, void (frmPatientInfo::*)()> clicks[] = {
+        {m_ui->cmdNextQuestion, &frmPatientInfo::cmdNextQuestion_Click},
+        {m_ui->cmdPreviousQuestion, &frmPatientInfo::cmdPreviousQuestion_Click},
+        {m_ui->cmdSaveAll, &frmPatientInfo::cmdSaveAll_Click},
+        {m_ui->cmdClearAll, &frmPatientInfo::cmdClearAll_Click},
+        {m_ui->cmdSaveChanges, &frmPatientInfo::cmdSaveChanges_Click},
+        {m_ui->cmdDelete, &frmPatientInfo::cmdDelete_Click},
+        {m_ui->cmdSearch, &frmPatientInfo::cmdSearch_Click},
+        {m_ui->cmdMatchSearch, &frmPatientInfo::cmdMatchSearch_Click},
+        {m_ui->cmdMatchNext, &frmPatientInfo::cmdMatchNext_Click},
+        {m_ui->SSCommand9, &frmPatientInfo::SSCommand9_Click},
+        {m_ui->SSCommand3, &frmPatientInfo::SSCommand3_Click},
+        {m_ui->cmdMatch, &frmPatientInfo::cmdMatch_Click},
     };
-    onClick("cmdNextQuestion", &frmPatientInfo::cmdNextQuestion_Click);
-    onClick("cmdPreviousQuestion", &frmPatientInfo::cmdPreviousQuestion_Click);
-    onClick("cmdSaveAll", &frmPatientInfo::cmdSaveAll_Click);
-    onClick("cmdClearAll", &frmPatientInfo::cmdClearAll_Click);
-    onClick("cmdSaveChanges", &frmPatientInfo::cmdSaveChanges_Click);
-    onClick("cmdDelete", &frmPatientInfo::cmdDelete_Click);
-    onClick("cmdSearch", &frmPatientInfo::cmdSearch_Click);
-    onClick("cmdMatchSearch", &frmPatientInfo::cmdMatchSearch_Click);
-    onClick("cmdMatchNext", &frmPatientInfo::cmdMatchNext_Click);
-    onClick("SSCommand9", &frmPatientInfo::SSCommand9_Click);
-    onClick("SSCommand3", &frmPatientInfo::SSCommand3_Click);
-    onClick("cmdMatch", &frmPatientInfo::cmdMatch_Click);
+    for (const auto &[button, handler] : clicks)
+        connect(button, &QPushButton::clicked, this, handler);
 
-    for (const AgeSpinner &spinner : ageSpinners) {
-        auto *spin = control<SpinButton>(QString::fromLatin1(spinner.name));
-        QLineEdit *box = memberBox(spinner.tab, spinner.field);
+    for (std::size_t i = 0; i < ageSpinners.size(); ++i) {
+        SpinButton *spin = m_ui->ageSpinButtons[i];
+        QLineEdit *box = memberBox(ageSpinners[i].tab, ageSpinners[i].field);
         spin->stepWithArrowKeys(box);
         connect(spin, &SpinButton::SpinUp, box, [box] { box->setText(SpinUpText(box->text())); });
         connect(spin, &SpinButton::SpinDown, box, [box] { box->setText(SpinDownText(box->text())); });
     }
     // Page Down and Page Up step through the members on the two tabs that
     // show one, as the view's arrows do.
-    const QPair<const char *, DataControl *> browsingTabs[] = {{"SSTab1(0)", m_data2}, {"SSTab1(2)", m_data1}};
+    const QPair<QWidget *, DataControl *> browsingTabs[] = {{m_ui->matchPage, m_ui->Data2},
+                                                            {m_ui->editPage, m_ui->Data1}};
     for (const auto &[page, view] : browsingTabs) {
-        auto *next = new QShortcut(QKeySequence(Qt::Key_PageDown), control(QString::fromLatin1(page)));
-        auto *previous = new QShortcut(QKeySequence(Qt::Key_PageUp), control(QString::fromLatin1(page)));
+        auto *next = new QShortcut(QKeySequence(Qt::Key_PageDown), page);
+        auto *previous = new QShortcut(QKeySequence(Qt::Key_PageUp), page);
         for (QShortcut *shortcut : {next, previous})
             shortcut->setContext(Qt::WidgetWithChildrenShortcut);
         connect(next, &QShortcut::activated, view, &DataControl::MoveNext);
         connect(previous, &QShortcut::activated, view, &DataControl::MovePrevious);
     }
-    auto *copies = control<QLineEdit>(QStringLiteral("Text3"));
-    auto *copiesSpin = control<SpinButton>(QStringLiteral("SpinButton1"));
+    QLineEdit *copies = m_ui->Text3;
+    SpinButton *copiesSpin = m_ui->SpinButton1;
     copiesSpin->stepWithArrowKeys(copies);
     connect(copiesSpin, &SpinButton::SpinUp, copies, [copies] { copies->setText(SpinUpText(copies->text())); });
     connect(copiesSpin, &SpinButton::SpinDown, copies, [copies] { copies->setText(SpinDownText(copies->text())); });
@@ -257,12 +242,12 @@ void frmPatientInfo::Start()
 
     const QString path = DefaultDatabasePath();
     m_store = MemberStore(path);
-    m_data1->setDatabasePath(path);
-    m_data2->setDatabasePath(path);
+    m_ui->Data1->setDatabasePath(path);
+    m_ui->Data2->setDatabasePath(path);
     if (!PrepareDatabase(path))
         return; // every operation tries the set-up again
-    m_data1->Refresh(false);
-    m_data2->Refresh(false);
+    m_ui->Data1->Refresh(false);
+    m_ui->Data2->Refresh(false);
 }
 
 bool frmPatientInfo::PrepareDatabase(const QString &path)
@@ -271,9 +256,10 @@ bool frmPatientInfo::PrepareDatabase(const QString &path)
     // set up once, row by row: on a large table that takes a while, which
     // a progress window shows. A table already set up needs no window.
     std::unique_ptr<QProgressDialog> progress;
+    std::optional<platform::HourglassScope> hourglass;
     auto report = [&](qint64 done, qint64 total) {
         if (!progress) {
-            platform::mousePointer().setHourglass();
+            hourglass.emplace();
             progress = std::make_unique<QProgressDialog>(this);
             progress->setObjectName(QStringLiteral("frmPreparing"));
             progress->setWindowTitle(Title);
@@ -290,10 +276,8 @@ bool frmPatientInfo::PrepareDatabase(const QString &path)
     };
     DatabaseProblem problem;
     const bool ready = EnsureSchema(path, &problem, report);
-    if (progress) {
-        progress.reset();
-        platform::mousePointer().setDefault();
-    }
+    progress.reset();
+    hourglass.reset();
     if (!ready)
         ReportDatabaseProblem(problem);
     return ready;
@@ -301,17 +285,23 @@ bool frmPatientInfo::PrepareDatabase(const QString &path)
 
 QLineEdit *frmPatientInfo::Text1(int index) const
 {
-    return control<QLineEdit>(text1Name(index));
+    for (const MemberBoxes &boxes : memberBoxes) {
+        if (boxes.addMemberBox == index)
+            return m_ui->memberBox(MemberTab::AddMember, boxes.field);
+        if (boxes.editBox == index)
+            return m_ui->memberBox(MemberTab::EditMember, boxes.field);
+    }
+    qFatal("frmPatientInfo has no control \"Text1(%d)\"", index);
 }
 
 QLineEdit *frmPatientInfo::memberBox(MemberTab tab, MemberField field) const
 {
-    return Text1(MemberBox(tab, field));
+    return m_ui->memberBox(tab, field);
 }
 
 QRadioButton *frmPatientInfo::optAnswer(int index) const
 {
-    return control<QRadioButton>(QStringLiteral("optAnswer(%1)").arg(index));
+    return m_ui->optAnswer.at(index);
 }
 
 QString frmPatientInfo::helpFile() const
@@ -323,7 +313,7 @@ QString frmPatientInfo::helpFile() const
 
 int frmPatientInfo::CurrentQuestion() const
 {
-    QString lastTwo = m_questionFrame->title().right(2);
+    QString lastTwo = m_ui->fmeQuestion->title().right(2);
     lastTwo.remove(QLatin1Char(' '));
     return static_cast<int>(NumericValue(lastTwo));
 }
@@ -346,7 +336,7 @@ void frmPatientInfo::arrangeOptions(int question)
     optAnswer(0)->setText(trueFalse ? QStringLiteral("True") : QStringLiteral("Answer 1"));
     optAnswer(1)->setText(trueFalse ? QStringLiteral("False") : QStringLiteral("Answer 2"));
     const int shown = trueFalse ? 2 : OptionCount(question);
-    const bool focusInGroup = m_questionFrame->isAncestorOf(QApplication::focusWidget());
+    const bool focusInGroup = m_ui->fmeQuestion->isAncestorOf(QApplication::focusWidget());
     for (int i = 2; i <= 4; ++i)
         optAnswer(i)->setVisible(i < shown);
     // An answer the question does not offer is no answer to it: it is not
@@ -355,7 +345,7 @@ void frmPatientInfo::arrangeOptions(int question)
         if (optAnswer(i)->isChecked())
             clearAnswerSelection();
     }
-    if (focusInGroup && !m_questionFrame->isAncestorOf(QApplication::focusWidget()))
+    if (focusInGroup && !m_ui->fmeQuestion->isAncestorOf(QApplication::focusWidget()))
         m_answerFocus->tabStop()->setFocus(Qt::OtherFocusReason);
 }
 
@@ -371,7 +361,7 @@ void frmPatientInfo::clearAnswerSelection()
 
 void frmPatientInfo::setQuestion(int question)
 {
-    m_questionFrame->setTitle(QStringLiteral("Question %1").arg(question));
+    m_ui->fmeQuestion->setTitle(QStringLiteral("Question %1").arg(question));
 }
 
 void frmPatientInfo::cmdNextQuestion_Click()
@@ -382,8 +372,8 @@ void frmPatientInfo::cmdNextQuestion_Click()
     setQuestion(next);
     arrangeOptions(next);
     if (next == QuestionCount)
-        control<QPushButton>(QStringLiteral("cmdNextQuestion"))->setEnabled(false);
-    QPushButton *previous = control<QPushButton>(QStringLiteral("cmdPreviousQuestion"));
+        m_ui->cmdNextQuestion->setEnabled(false);
+    QPushButton *previous = m_ui->cmdPreviousQuestion;
     if (next > 1 && !previous->isEnabled())
         previous->setEnabled(true);
 }
@@ -396,17 +386,17 @@ void frmPatientInfo::cmdPreviousQuestion_Click()
     setQuestion(previous);
     arrangeOptions(previous);
     if (previous == 1)
-        control<QPushButton>(QStringLiteral("cmdPreviousQuestion"))->setEnabled(false);
+        m_ui->cmdPreviousQuestion->setEnabled(false);
     if (previous < QuestionCount)
-        control<QPushButton>(QStringLiteral("cmdNextQuestion"))->setEnabled(true);
+        m_ui->cmdNextQuestion->setEnabled(true);
 }
 
 void frmPatientInfo::cmdClearAll_Click()
 {
     for (const MemberBoxes &boxes : memberBoxes)
         Text1(boxes.addMemberBox)->clear();
-    control<QPushButton>(QStringLiteral("cmdPreviousQuestion"))->setEnabled(false);
-    control<QPushButton>(QStringLiteral("cmdNextQuestion"))->setEnabled(true);
+    m_ui->cmdPreviousQuestion->setEnabled(false);
+    m_ui->cmdNextQuestion->setEnabled(true);
     setQuestion(1);
     for (int i = 2; i <= 4; ++i)
         optAnswer(i)->setVisible(true);
@@ -426,9 +416,9 @@ Member frmPatientInfo::memberInBoxes(MemberTab tab) const
 
 void frmPatientInfo::focusBox(QLineEdit *box)
 {
-    for (int page = 0; page < m_tabs->count(); ++page) {
-        if (m_tabs->widget(page)->isAncestorOf(box) && m_tabs->currentIndex() != page)
-            m_tabs->setCurrentIndex(page);
+    for (int page = 0; page < m_ui->SSTab1->count(); ++page) {
+        if (m_ui->SSTab1->widget(page)->isAncestorOf(box) && m_ui->SSTab1->currentIndex() != page)
+            m_ui->SSTab1->setCurrentIndex(page);
     }
     box->setFocus(Qt::OtherFocusReason);
 }
@@ -449,30 +439,27 @@ void frmPatientInfo::cmdSaveAll_Click()
             return;
         }
     }
-    platform::mousePointer().setHourglass();
     if (CurrentQuestion() == QuestionCount)
         storeSelectedAnswer(QuestionCount);
     if (TrimSpaces(m_enteredAnswers.at(QuestionCount)).isEmpty()) {
-        platform::mousePointer().setDefault();
         platform::showMessage(unfinished, Title, MessageIcon::Exclamation);
         return;
     }
     // Adding shows the table anew on the edit tab, and may replace the very
     // member edited there: the edits are saved or dropped before that.
-    if (m_data1->isEdited()) {
-        platform::mousePointer().setDefault();
-        if (!ConfirmLeaveEditedMember())
-            return;
-        platform::mousePointer().setHourglass();
+    if (m_ui->Data1->isEdited() && !ConfirmLeaveEditedMember())
+        return;
+    bool added = false;
+    {
+        const platform::HourglassScope hourglass;
+        added = m_store.AddMember(member, m_enteredAnswers.mid(1));
     }
-    const bool added = m_store.AddMember(member, m_enteredAnswers.mid(1));
-    platform::mousePointer().setDefault();
     if (!added) {
         ReportDatabaseProblem(m_store.lastProblem());
         return;
     }
-    m_data1->Refresh(false);
-    m_data2->Refresh(false);
+    m_ui->Data1->Refresh(false);
+    m_ui->Data2->Refresh(false);
     platform::showMessage(QStringLiteral("New member successfully added to database!"), Title,
                           MessageIcon::Information);
 }
@@ -486,15 +473,15 @@ bool frmPatientInfo::SaveChanges()
         focusBox(memberBox(MemberTab::EditMember, failure->field));
         return false;
     }
-    if (!m_data1->hasRow()) {
+    if (!m_ui->Data1->hasRow()) {
         platform::showMessage(QStringLiteral("There is no member to save. New members are added on the "
                                              "tab \"Add Member\"."),
                               EditTitle, MessageIcon::Exclamation);
         return false;
     }
-    if (!m_data1->WriteBack()) {
+    if (!m_ui->Data1->WriteBack()) {
         // The typing stays on screen, to be saved again or dropped.
-        switch (m_data1->cursor().lastOutcome()) {
+        switch (m_ui->Data1->cursor().lastOutcome()) {
         case WriteOutcome::MemberGone:
             platform::showMessage(QStringLiteral("This member is no longer in the database: another program deleted "
                                                  "it, or saved it again, after it was shown here. Your changes have "
@@ -513,8 +500,8 @@ bool frmPatientInfo::SaveChanges()
         }
         return false;
     }
-    m_data1->Redisplay();
-    m_data2->Redisplay();
+    m_ui->Data1->Redisplay();
+    m_ui->Data2->Redisplay();
     return true;
 }
 
@@ -534,9 +521,9 @@ bool frmPatientInfo::ConfirmLeaveEditedMember()
     if (member.isEmpty())
         member = QStringLiteral("this member");
     QString tab;
-    for (int page = 0; page < m_tabs->count(); ++page) {
-        if (m_tabs->widget(page)->isAncestorOf(m_data1))
-            tab = QString(m_tabs->tabText(page)).remove(QLatin1Char('&')); // the caption without its key
+    for (int page = 0; page < m_ui->SSTab1->count(); ++page) {
+        if (m_ui->SSTab1->widget(page)->isAncestorOf(m_ui->Data1))
+            tab = QString(m_ui->SSTab1->tabText(page)).remove(QLatin1Char('&')); // the caption without its key
     }
     const QString question =
         QStringLiteral("The changes to %1 on the tab \"%2\" have not been saved.\n\nSave them?").arg(member, tab);
@@ -554,7 +541,7 @@ bool frmPatientInfo::ConfirmLeaveEditedMember()
 
 void frmPatientInfo::closeEvent(QCloseEvent *event)
 {
-    if (m_data1->isEdited() && !ConfirmLeaveEditedMember()) {
+    if (m_ui->Data1->isEdited() && !ConfirmLeaveEditedMember()) {
         event->ignore();
         return;
     }
@@ -575,21 +562,21 @@ void frmPatientInfo::cmdDelete_Click()
         MessageButtons::YesNo);
     if (answer != MessageAnswer::Yes)
         return;
-    if (!m_data1->DeleteCurrent()) {
-        switch (m_data1->cursor().lastOutcome()) {
+    if (!m_ui->Data1->DeleteCurrent()) {
+        switch (m_ui->Data1->cursor().lastOutcome()) {
         case WriteOutcome::MemberGone:
             platform::showMessage(QStringLiteral("This member had already been deleted by another program."), Title,
                                   MessageIcon::Exclamation);
-            m_data1->Refresh(false);
-            m_data2->Refresh(false);
+            m_ui->Data1->Refresh(false);
+            m_ui->Data2->Refresh(false);
             break;
         case WriteOutcome::ChangedMeanwhile:
             platform::showMessage(QStringLiteral("Another program changed this member after it was shown here, so it "
                                                  "was not deleted. It is now shown as stored; press Delete again if "
                                                  "you still wish to delete this person."),
                                   Title, MessageIcon::Exclamation);
-            m_data1->Redisplay();
-            m_data2->Redisplay();
+            m_ui->Data1->Redisplay();
+            m_ui->Data2->Redisplay();
             break;
         default:
             break; // a database problem, reported where it happened
@@ -597,8 +584,8 @@ void frmPatientInfo::cmdDelete_Click()
         return;
     }
     // The edits shown belonged to the member just deleted.
-    m_data1->Refresh(false);
-    m_data2->Refresh(false);
+    m_ui->Data1->Refresh(false);
+    m_ui->Data2->Refresh(false);
 }
 
 void frmPatientInfo::cmdSearch_Click()
@@ -608,7 +595,7 @@ void frmPatientInfo::cmdSearch_Click()
     const QString lastName = TrimSpaces(answer.value_or(QString()));
     if (lastName.isEmpty())
         return;
-    if (m_data1->FindFirst(lastName) == DataControl::FindResult::NotFound)
+    if (m_ui->Data1->FindFirst(lastName) == DataControl::FindResult::NotFound)
         platform::showMessage(QStringLiteral("Member with last name ") + lastName + QStringLiteral(" not found."),
                               Title, MessageIcon::Exclamation);
 }
@@ -626,9 +613,9 @@ void frmPatientInfo::cmdMatchSearch_Click()
         platform::showMessage(notFound, Title, MessageIcon::Exclamation);
         return;
     }
-    switch (m_data2->FindFirst(lastName)) {
+    switch (m_ui->Data2->FindFirst(lastName)) {
     case DataControl::FindResult::Found:
-        control<QPushButton>(QStringLiteral("cmdMatchNext"))->setEnabled(true);
+        m_ui->cmdMatchNext->setEnabled(true);
         break;
     case DataControl::FindResult::NotFound:
         platform::showMessage(notFound, Title, MessageIcon::Exclamation);
@@ -641,27 +628,21 @@ void frmPatientInfo::cmdMatchSearch_Click()
 void frmPatientInfo::cmdMatchNext_Click()
 {
     const QString lastName = TrimSpaces(m_matchSearchName);
-    if (m_data2->FindNext(lastName) == DataControl::FindResult::NotFound) {
+    if (m_ui->Data2->FindNext(lastName) == DataControl::FindResult::NotFound) {
         platform::showMessage(QStringLiteral("No other members found with last name ") + lastName + QStringLiteral("."),
                               Title, MessageIcon::Exclamation);
-        control<QPushButton>(QStringLiteral("cmdMatchNext"))->setEnabled(false);
+        m_ui->cmdMatchNext->setEnabled(false);
     }
 }
 
 // ---- Matching -----------------------------------------------------------
 
-namespace {
-
-enum class MatchOutput { Screen, File, Printer };
-
-} // namespace
-
 bool frmPatientInfo::eventFilter(QObject *watched, QEvent *event)
 {
     if (event->type() == QEvent::FocusIn) {
-        for (const char *name : {"txtFirstName", "txtLastName", "txtPhone"}) {
-            if (watched == control(QString::fromLatin1(name))) {
-                control(QStringLiteral("cmdMatch"))->setFocus(Qt::OtherFocusReason);
+        for (QLineEdit *box : {m_ui->txtFirstName, m_ui->txtLastName, m_ui->txtPhone}) {
+            if (watched == box) {
+                m_ui->cmdMatch->setFocus(Qt::OtherFocusReason);
                 return false;
             }
         }
@@ -682,9 +663,9 @@ void frmPatientInfo::cmdMatch_Click()
                               Title, MessageIcon::Exclamation);
         return;
     }
-    const QString firstName = control<QLineEdit>(QStringLiteral("txtFirstName"))->text();
-    const QString lastName = control<QLineEdit>(QStringLiteral("txtLastName"))->text();
-    const QString phone = control<QLineEdit>(QStringLiteral("txtPhone"))->text();
+    const QString firstName = m_ui->txtFirstName->text();
+    const QString lastName = m_ui->txtLastName->text();
+    const QString phone = m_ui->txtPhone->text();
     if (TrimSpaces(firstName).isEmpty() || TrimSpaces(lastName).isEmpty() || TrimSpaces(phone).isEmpty()) {
         platform::showMessage(
             QStringLiteral("First Name, Last Name, and Home Phone must be supplied before a search can be executed."),
@@ -693,7 +674,7 @@ void frmPatientInfo::cmdMatch_Click()
     }
     const QString executeCaption = QStringLiteral("Execute Match");
     setMatchCaption(QStringLiteral("Finding Matches...Please Wait"));
-    control(QStringLiteral("cmdMatch"))->repaint(); // the search runs before the next paint would
+    m_ui->cmdMatch->repaint(); // the search runs before the next paint would
 
     const std::optional<MatchProfile> member = m_store.FindMember(firstName, lastName, phone);
     if (!member) {
@@ -710,53 +691,56 @@ void frmPatientInfo::cmdMatch_Click()
                               Title, MessageIcon::Exclamation);
         return;
     }
-    platform::mousePointer().setHourglass();
-    const std::optional<MatchRanking> ranking = m_matchEngine.Rank(*member);
-    MatchOutput output = MatchOutput::Screen;
-    if (control<QRadioButton>(QStringLiteral("optMatchUp(1)"))->isChecked())
-        output = MatchOutput::File;
-    else if (control<QRadioButton>(QStringLiteral("optMatchUp(2)"))->isChecked())
-        output = MatchOutput::Printer;
-
-    if (!ranking) {
-        platform::mousePointer().setDefault();
-        setMatchCaption(executeCaption);
-        ReportDatabaseProblem(m_store.lastProblem());
-        return;
+    // Whatever the search has to say waits for the pointer to be normal again.
+    std::optional<Notice> notice;
+    {
+        const platform::HourglassScope hourglass;
+        notice = FindAndSendMatches(*member, ChosenMatchOutput());
     }
+    if (notice)
+        platform::showMessage(notice->text, Title, notice->icon);
+    setMatchCaption(executeCaption);
+}
+
+frmPatientInfo::MatchOutput frmPatientInfo::ChosenMatchOutput() const
+{
+    if (m_ui->optMatchUp[1]->isChecked())
+        return MatchOutput::File;
+    if (m_ui->optMatchUp[2]->isChecked())
+        return MatchOutput::Printer;
+    return MatchOutput::Screen;
+}
+
+std::optional<frmPatientInfo::Notice> frmPatientInfo::FindAndSendMatches(const MatchProfile &member, MatchOutput output)
+{
+    const std::optional<MatchRanking> ranking = m_matchEngine.Rank(member);
+    if (!ranking)
+        return DatabaseNotice(m_store.lastProblem());
+    QString path;
     if (ranking->candidateCount == 0) {
         // The file gets its headings all the same, so an old result is never
         // taken for this search's.
-        QString path;
-        const bool written = output == MatchOutput::Screen || WriteMatches(*ranking, &path);
+        const std::optional<Notice> failure = output == MatchOutput::Screen ? std::nullopt
+                                                                            : WriteMatches(*ranking, &path);
         clearMatchLists();
-        platform::mousePointer().setDefault();
-        setMatchCaption(executeCaption);
-        if (written)
-            platform::showMessage(NoCandidateMessage(*member, *ranking), Title, MessageIcon::Information);
-        return;
+        if (failure)
+            return failure;
+        return Notice{NoCandidateMessage(member, *ranking), MessageIcon::Information};
     }
     switch (output) {
     case MatchOutput::Screen:
         ShowMatches(*ranking);
-        platform::mousePointer().setDefault();
-        break;
-    case MatchOutput::File: {
-        QString path;
-        const bool written = WriteMatches(*ranking, &path);
-        platform::mousePointer().setDefault();
-        if (written)
-            platform::showMessage(QStringLiteral("Results successfully written to ") + QDir::toNativeSeparators(path)
-                                      + QLatin1Char('.'),
-                                  Title, MessageIcon::Information);
-        break;
-    }
+        return std::nullopt;
+    case MatchOutput::File:
+        if (std::optional<Notice> failure = WriteMatches(*ranking, &path))
+            return failure;
+        return Notice{QStringLiteral("Results successfully written to ") + QDir::toNativeSeparators(path)
+                          + QLatin1Char('.'),
+                      MessageIcon::Information};
     case MatchOutput::Printer:
-        PrintMatches(*ranking);
-        platform::mousePointer().setDefault();
-        break;
+        return PrintMatches(*ranking);
     }
-    setMatchCaption(executeCaption);
+    return std::nullopt;
 }
 
 QString frmPatientInfo::NoCandidateMessage(const MatchProfile &member, const MatchRanking &ranking)
@@ -793,24 +777,20 @@ QString frmPatientInfo::NoCandidateMessage(const MatchProfile &member, const Mat
 
 void frmPatientInfo::setMatchCaption(const QString &caption)
 {
-    auto *button = control<QPushButton>(QStringLiteral("cmdMatch"));
-    button->setText(caption);
-    FitCaption(button);
+    m_ui->cmdMatch->setText(caption);
+    FitCaption(m_ui->cmdMatch);
 }
 
 void frmPatientInfo::clearMatchLists()
 {
-    for (int i = 0; i < 4; ++i)
-        control<QListWidget>(QStringLiteral("lstMatches(%1)").arg(i))->clear();
+    for (QListWidget *list : m_ui->lstMatches)
+        list->clear();
 }
 
 void frmPatientInfo::ShowMatches(const MatchRanking &ranking)
 {
     clearMatchLists();
-    auto *first = control<QListWidget>(QStringLiteral("lstMatches(0)"));
-    auto *last = control<QListWidget>(QStringLiteral("lstMatches(1)"));
-    auto *phone = control<QListWidget>(QStringLiteral("lstMatches(2)"));
-    auto *score = control<QListWidget>(QStringLiteral("lstMatches(3)"));
+    const auto &[first, last, phone, score] = m_ui->lstMatches;
     // A name wider than its list is cut short with "..."; the whole of it
     // shows when the mouse rests on it.
     auto add = [](QListWidget *list, const QString &text) {
@@ -825,51 +805,56 @@ void frmPatientInfo::ShowMatches(const MatchRanking &ranking)
     }
 }
 
-// Writes results.txt; a failure is reported here, with the pointer back
-// to normal.
-bool frmPatientInfo::WriteMatches(const MatchRanking &ranking, QString *path)
+std::optional<frmPatientInfo::Notice> frmPatientInfo::WriteMatches(const MatchRanking &ranking, QString *path)
 {
     *path = ResultsFilePath();
     QString error;
     if (WriteResultsFile(*path, ResultsFileLines(ranking.FirstName, ranking.LastName, ranking.best), &error))
-        return true;
-    platform::mousePointer().setDefault();
-    platform::showMessage(QStringLiteral("The results could not be written to ") + QDir::toNativeSeparators(*path)
-                              + QStringLiteral(":\n") + error,
-                          Title, MessageIcon::Critical);
-    return false;
+        return std::nullopt;
+    return Notice{QStringLiteral("The results could not be written to ") + QDir::toNativeSeparators(*path)
+                      + QStringLiteral(":\n") + error,
+                  MessageIcon::Critical};
 }
 
-void frmPatientInfo::PrintMatches(const MatchRanking &ranking)
+std::optional<frmPatientInfo::Notice> frmPatientInfo::PrintMatches(const MatchRanking &ranking)
 {
     QString path;
-    if (!WriteMatches(ranking, &path))
-        return;
+    if (std::optional<Notice> failure = WriteMatches(ranking, &path))
+        return failure;
     QStringList lines;
     QString error;
-    if (!ReadResultsFile(path, &lines, &error)) {
-        platform::mousePointer().setDefault();
-        platform::showMessage(QStringLiteral("The results could not be read back from ")
-                                  + QDir::toNativeSeparators(path) + QStringLiteral(":\n") + error,
-                              Title, MessageIcon::Critical);
-        return;
-    }
+    if (!ReadResultsFile(path, &lines, &error))
+        return Notice{QStringLiteral("The results could not be read back from ") + QDir::toNativeSeparators(path)
+                          + QStringLiteral(":\n") + error,
+                      MessageIcon::Critical};
     std::unique_ptr<platform::Printer> printer = platform::printRuns().startRun(PairwellPrintRunSettings());
     PrintMatchReport(*printer, ranking.FirstName, ranking.LastName, lines);
     printer->finishRun();
-    platform::mousePointer().setDefault();
-    switch (printer->status()) {
+    return PrintRunNotice(*printer, QStringLiteral("Results have been sent to the printer."),
+                          QStringLiteral("The results could not be printed:\n"), QString());
+}
+
+frmPatientInfo::Notice frmPatientInfo::DatabaseNotice(const DatabaseProblem &problem)
+{
+    return Notice{DatabaseProblemMessage(problem), MessageIcon::Critical};
+}
+
+std::optional<frmPatientInfo::Notice> frmPatientInfo::PrintRunNotice(const platform::Printer &printer,
+                                                                     const QString &sentMessage,
+                                                                     const QString &failurePrefix,
+                                                                     const QString &cancelledMessage)
+{
+    switch (printer.status()) {
     case platform::Printer::Status::Ready:
-        platform::showMessage(QStringLiteral("Results have been sent to the printer."), Title,
-                              MessageIcon::Information);
-        break;
+        return Notice{sentMessage, MessageIcon::Information};
     case platform::Printer::Status::Failed:
-        platform::showMessage(QStringLiteral("The results could not be printed:\n") + printer->failureDescription(),
-                              Title, MessageIcon::Critical);
-        break;
+        return Notice{failurePrefix + printer.failureDescription(), MessageIcon::Critical};
     case platform::Printer::Status::Cancelled:
         break;
     }
+    if (cancelledMessage.isEmpty())
+        return std::nullopt;
+    return Notice{cancelledMessage, MessageIcon::Information};
 }
 
 // ---- Menus --------------------------------------------------------------
@@ -909,36 +894,29 @@ void frmPatientInfo::SSCommand3_Click()
 
 void frmPatientInfo::PrintFormCopies(PrintedForm form, const QString &sentMessage)
 {
-    const QString copiesText = control<QLineEdit>(QStringLiteral("Text3"))->text();
+    const QString copiesText = m_ui->Text3->text();
     const qint64 copies = RequestedCopies(copiesText);
     if (copies < 1) {
         platform::showMessage(NoCopiesMessage(copiesText), Title, MessageIcon::Information);
         return;
     }
-    const QString serviceName = control<QLineEdit>(QStringLiteral("Text2"))->text();
+    const QString serviceName = m_ui->Text2->text();
 
-    platform::mousePointer().setHourglass();
-    std::unique_ptr<platform::Printer> printer = platform::printRuns().startRun(PairwellPrintRunSettings());
     PrintProgressWindow progress(this, QStringLiteral("Printing the forms..."));
-    const qint64 printed = PrintForms(*printer, form, serviceName, copies, progress.hook());
-    printer->finishRun();
-    platform::mousePointer().setDefault();
+    std::unique_ptr<platform::Printer> printer;
+    qint64 printed = 0;
+    {
+        const platform::HourglassScope hourglass;
+        printer = platform::printRuns().startRun(PairwellPrintRunSettings());
+        printed = PrintForms(*printer, form, serviceName, copies, progress.hook());
+        printer->finishRun();
+    }
 
     // A printer that fails takes no further job, so the failure is the
     // user's news rather than a message that the forms went out. A run the
     // user called off before anything was printed (no file chosen for the
     // PDF) ends quietly; one called off midway says what went out.
-    switch (printer->status()) {
-    case platform::Printer::Status::Ready:
-        platform::showMessage(sentMessage, Title, MessageIcon::Information);
-        break;
-    case platform::Printer::Status::Failed:
-        platform::showMessage(printer->failureDescription(), Title, MessageIcon::Critical);
-        break;
-    case platform::Printer::Status::Cancelled:
-        if (printed > 0)
-            platform::showMessage(FormsCancelledMessage(form, *printer, printed, copies), Title,
-                                  MessageIcon::Information);
-        break;
-    }
+    const QString cancelledMessage = printed > 0 ? FormsCancelledMessage(form, *printer, printed, copies) : QString();
+    if (const std::optional<Notice> notice = PrintRunNotice(*printer, sentMessage, QString(), cancelledMessage))
+        platform::showMessage(notice->text, Title, notice->icon);
 }

@@ -1,23 +1,22 @@
 #pragma once
 
+#include "pairwell/mainwindow/frmPatientInfoControls.h"
 #include "pairwell/match/MatchEngine.h"
 #include "pairwell/members/MemberField.h"
 #include "pairwell/members/MemberStore.h"
-#include "platform/WindowBuilder.h"
+#include "platform/Dialogs.h"
 
 #include <QMainWindow>
 #include <QStringList>
 #include <memory>
+#include <optional>
 
-class DataControl;
 class OptionGroupFocus;
-class QLineEdit;
-class QRadioButton;
-class QGroupBox;
 class QLabel;
-class QTabWidget;
-enum class MemberTab;
 enum class PrintedForm;
+namespace platform {
+class Printer;
+}
 
 // Pairwell's main window: the tabs "Match", "Add Member",
 // "Delete, Update, Search" and "Questionnaire", the menu bar, and the two
@@ -46,8 +45,8 @@ public:
 
     QLineEdit *Text1(int index) const;
     QRadioButton *optAnswer(int index) const;
-    DataControl *Data1() const { return m_data1; }
-    DataControl *Data2() const { return m_data2; }
+    DataControl *Data1() const { return m_ui->Data1; }
+    DataControl *Data2() const { return m_ui->Data2; }
 
     // Event handlers, one per control and event.
     void cmdNextQuestion_Click();
@@ -85,11 +84,6 @@ private:
     void buildMenus();
     void buildControls();
     void connectControls();
-    template <typename T = QWidget>
-    T *control(const QString &name) const
-    {
-        return m_controls->control<T>(name);
-    }
 
     void storeSelectedAnswer(int question);
     // Shows the options question `question` offers, captioned for its kind.
@@ -110,11 +104,30 @@ private:
     // says how it went; `sentMessage` when all went out.
     void PrintFormCopies(PrintedForm form, const QString &sentMessage);
 
+    // A message for the user that is shown once the long work behind it is
+    // over and the pointer is back to normal.
+    struct Notice {
+        QString text;
+        platform::MessageIcon icon;
+    };
+    static Notice DatabaseNotice(const DatabaseProblem &problem);
+    // What a finished print run tells the user: `sentMessage` when all went
+    // out, the printer's failure after `failurePrefix`, `cancelledMessage`
+    // when the user called the run off (nothing when that is empty).
+    static std::optional<Notice> PrintRunNotice(const platform::Printer &printer, const QString &sentMessage,
+                                                const QString &failurePrefix, const QString &cancelledMessage);
+
+    // Ranks the member's candidates and sends them to `output` while the
+    // caller shows the hourglass; what the user is to be told afterwards.
+    enum class MatchOutput { Screen, File, Printer };
+    MatchOutput ChosenMatchOutput() const;
+    std::optional<Notice> FindAndSendMatches(const MatchProfile &member, MatchOutput output);
     // The three outputs of a search: the lists on the tab, results.txt, and
-    // the printed report made from the file.
+    // the printed report made from the file. Writing and printing give the
+    // failure, if any.
     void ShowMatches(const MatchRanking &ranking);
-    bool WriteMatches(const MatchRanking &ranking, QString *path);
-    void PrintMatches(const MatchRanking &ranking);
+    std::optional<Notice> WriteMatches(const MatchRanking &ranking, QString *path);
+    std::optional<Notice> PrintMatches(const MatchRanking &ranking);
     void clearMatchLists();
     // The caption of "Find Matches", shown whole.
     void setMatchCaption(const QString &caption);
@@ -123,12 +136,8 @@ private:
 
     MemberStore m_store;
     MatchEngine m_matchEngine{m_store};
-    std::unique_ptr<platform::WindowBuilder> m_controls;
-    QTabWidget *m_tabs = nullptr;
-    QGroupBox *m_questionFrame = nullptr;
+    std::unique_ptr<const PatientInfoControls> m_ui;
     QLabel *m_practiceBanner = nullptr;
-    DataControl *m_data1 = nullptr;
-    DataControl *m_data2 = nullptr;
     OptionGroupFocus *m_answerFocus = nullptr;
     QStringList m_enteredAnswers;
     QString m_matchSearchName;

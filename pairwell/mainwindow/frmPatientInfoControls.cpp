@@ -1,6 +1,17 @@
 #include "pairwell/mainwindow/frmPatientInfoControls.h"
 
+#include "pairwell/mainwindow/DataControl.h"
 #include "pairwell/mainwindow/PairwellControls.h"
+#include "pairwell/mainwindow/SpinButton.h"
+
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTabWidget>
 
 using platform::ControlKind;
 using platform::ControlRow;
@@ -136,14 +147,14 @@ constexpr MemberBoxes memberBoxes[MemberFieldCount] = {
     {MemberField::AgeMax, 15, 31},
 };
 
-const QList<AgeSpinner> ageSpinners = {
+const std::array<AgeSpinner, 4> ageSpinners = {{
     {"SpinButton4", MemberTab::AddMember, MemberField::AgeMin},
     {"SpinButton5", MemberTab::AddMember, MemberField::AgeMax},
     {"SpinButton2", MemberTab::EditMember, MemberField::AgeMin},
     {"SpinButton3", MemberTab::EditMember, MemberField::AgeMax},
-};
+}};
 
-// MemberBox() finds a field's row by its position.
+// One row for each field, so that every field has its two boxes.
 constexpr bool inFieldOrder()
 {
     for (int i = 0; i < MemberFieldCount; ++i) {
@@ -154,8 +165,65 @@ constexpr bool inFieldOrder()
 }
 static_assert(inFieldOrder());
 
-int MemberBox(MemberTab tab, MemberField field)
+namespace {
+
+// The controls named `pattern` with %1 replaced by first, first + 1, ...
+template <typename T, std::size_t N>
+std::array<T *, N> controlArray(const platform::WindowBuilder &builder, const char *pattern, int first = 0)
 {
-    const MemberBoxes &boxes = memberBoxes[static_cast<int>(field)];
-    return tab == MemberTab::AddMember ? boxes.addMemberBox : boxes.editBox;
+    std::array<T *, N> controls{};
+    for (std::size_t i = 0; i < N; ++i)
+        controls[i] = builder.control<T>(QString::fromLatin1(pattern).arg(first + static_cast<int>(i)));
+    return controls;
+}
+
+} // namespace
+
+PatientInfoControls::PatientInfoControls(const platform::WindowBuilder &builder)
+    : SSTab1(builder.control<QTabWidget>(QStringLiteral("SSTab1")))
+    , matchPage(builder.control(QStringLiteral("SSTab1(0)")))
+    , editPage(builder.control(QStringLiteral("SSTab1(2)")))
+    , txtFirstName(builder.control<QLineEdit>(QStringLiteral("txtFirstName")))
+    , txtLastName(builder.control<QLineEdit>(QStringLiteral("txtLastName")))
+    , txtPhone(builder.control<QLineEdit>(QStringLiteral("txtPhone")))
+    , Data2(builder.control<DataControl>(QStringLiteral("Data2")))
+    , cmdMatchSearch(builder.control<QPushButton>(QStringLiteral("cmdMatchSearch")))
+    , cmdMatchNext(builder.control<QPushButton>(QStringLiteral("cmdMatchNext")))
+    , matchHeadings(controlArray<QLabel, 4>(builder, "Label1(%1)", 23))
+    , lstMatches(controlArray<QListWidget, 4>(builder, "lstMatches(%1)"))
+    , optMatchUp(controlArray<QRadioButton, 3>(builder, "optMatchUp(%1)"))
+    , cmdMatch(builder.control<QPushButton>(QStringLiteral("cmdMatch")))
+    , addMemberBoxes{}
+    , editBoxes{}
+    , ageSpinButtons{}
+    , fmeQuestion(builder.control<QGroupBox>(QStringLiteral("fmeQuestion")))
+    , optAnswer(controlArray<QRadioButton, 5>(builder, "optAnswer(%1)"))
+    , cmdPreviousQuestion(builder.control<QPushButton>(QStringLiteral("cmdPreviousQuestion")))
+    , cmdNextQuestion(builder.control<QPushButton>(QStringLiteral("cmdNextQuestion")))
+    , cmdSaveAll(builder.control<QPushButton>(QStringLiteral("cmdSaveAll")))
+    , cmdClearAll(builder.control<QPushButton>(QStringLiteral("cmdClearAll")))
+    , Data1(builder.control<DataControl>(QStringLiteral("Data1")))
+    , cmdSaveChanges(builder.control<QPushButton>(QStringLiteral("cmdSaveChanges")))
+    , cmdDelete(builder.control<QPushButton>(QStringLiteral("cmdDelete")))
+    , cmdSearch(builder.control<QPushButton>(QStringLiteral("cmdSearch")))
+    , Text2(builder.control<QLineEdit>(QStringLiteral("Text2")))
+    , Text3(builder.control<QLineEdit>(QStringLiteral("Text3")))
+    , SpinButton1(builder.control<SpinButton>(QStringLiteral("SpinButton1")))
+    , SSCommand9(builder.control<QPushButton>(QStringLiteral("SSCommand9")))
+    , SSCommand3(builder.control<QPushButton>(QStringLiteral("SSCommand3")))
+    , Text4(builder.control<QPlainTextEdit>(QStringLiteral("Text4")))
+{
+    auto text1 = [&builder](int index) { return builder.control<QLineEdit>(QStringLiteral("Text1(%1)").arg(index)); };
+    for (const MemberBoxes &boxes : memberBoxes) {
+        addMemberBoxes[static_cast<int>(boxes.field)] = text1(boxes.addMemberBox);
+        editBoxes[static_cast<int>(boxes.field)] = text1(boxes.editBox);
+    }
+    for (std::size_t i = 0; i < ageSpinners.size(); ++i)
+        ageSpinButtons[i] = builder.control<SpinButton>(QString::fromLatin1(ageSpinners[i].name));
+}
+
+QLineEdit *PatientInfoControls::memberBox(MemberTab tab, MemberField field) const
+{
+    const auto &boxes = tab == MemberTab::AddMember ? addMemberBoxes : editBoxes;
+    return boxes[static_cast<int>(field)];
 }

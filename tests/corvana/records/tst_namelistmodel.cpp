@@ -165,6 +165,46 @@ private slots:
         model.clear();
         QCOMPARE(model.count(), 0);
     }
+
+    // Add refuses a name already listed, compared upper-cased and without
+    // the spaces at its ends; the answer follows every change of an entry.
+    void entriesLikeANameIgnoreCaseAndEndSpaces_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<bool>("listed");
+        QTest::newRow("same text") << "Bob" << true;
+        QTest::newRow("other case, spaces at both ends") << "  bOB  " << true;
+        QTest::newRow("entry with spaces") << "ann lee" << true;
+        QTest::newRow("accent counts") << "Emile" << false;
+        QTest::newRow("accented, other case") << "ÉMILE " << true;
+        QTest::newRow("sharp s is upper-cased to SS") << "weiss" << true;
+        QTest::newRow("a tab is no space") << "\tBob" << false;
+        QTest::newRow("inner spaces count") << "Bo b" << false;
+        QTest::newRow("a part only") << "Bo" << false;
+    }
+    void entriesLikeANameIgnoreCaseAndEndSpaces()
+    {
+        QFETCH(QString, name);
+        QFETCH(bool, listed);
+        NameListModel model(QLocale(QLocale::German));
+        model.setNames({"  Ann Lee ", "Weiß", "émile", "Carl"});
+        QVERIFY(!model.hasEntryLike("Nobody"));
+        // Asked once before the changes, so that these keep the answers
+        // up to date rather than a fresh look.
+        model.insertEntry("Bob", 0);
+        model.renameEntry(model.indexOf("Carl"), "Dora", 0);
+        QCOMPARE(model.hasEntryLike(name), listed);
+        QCOMPARE(model.hasEntryLike("carl"), false);
+        QCOMPARE(model.hasEntryLike("DORA"), true);
+        model.removeEntry(model.indexOf("Bob"));
+        QCOMPARE(model.hasEntryLike(name), listed && name.trimmed().toUpper() != "BOB");
+        model.insertEntry("bob", 0);
+        QCOMPARE(model.hasEntryLike("BOB"), true);
+        // A fill starts afresh.
+        model.setNames({"Zed"});
+        QVERIFY(!model.hasEntryLike(name));
+        QVERIFY(model.hasEntryLike(" zed"));
+    }
 };
 
 QTEST_MAIN(tst_NameListModel)

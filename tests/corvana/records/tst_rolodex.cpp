@@ -278,11 +278,22 @@ private slots:
         auto anyName = [&] { return pool[random.bounded(int(pool.size()))]; };
         for (int step = 0; step < 3000; ++step) {
             const QString record = anyName() + TAB + QString::number(step);
-            switch (random.bounded(5)) {
+            const qsizetype place = random.bounded(int(expected.records.size()) + 1);
+            switch (random.bounded(7)) {
             case 0:
             case 1:
                 f.rolodex.AddNewAddress(record);
                 expected.add(record);
+                break;
+            case 5:
+                f.rolodex.ReplaceAddressAt(place, record);
+                if (place < expected.records.size())
+                    expected.records[place] = record;
+                break;
+            case 6:
+                f.rolodex.DeleteAddressAt(place);
+                if (place < expected.records.size())
+                    expected.records[place] = "*";
                 break;
             case 2: {
                 const QString name = anyName();
@@ -308,6 +319,7 @@ private slots:
         }
         QCOMPARE(f.rolodex.GlobalSearch(""), expected.allNames());
         QCOMPARE(f.rolodex.TotalRecords(), expected.records.size());
+        QCOMPARE(f.rolodex.AllRecords(), expected.records);
     }
 
     void singleChangesListTheNamesAsAFillWould()
@@ -325,7 +337,9 @@ private slots:
         NameListModel filled;
         for (int step = 0; step < 600; ++step) {
             const QString record = anyName() + TAB + QString::number(step);
-            switch (random.bounded(3)) {
+            // Changes by place reach contacts whose name an earlier one has.
+            const qsizetype anyPlace = random.bounded(int(f.rolodex.TotalRecords()) + 1);
+            switch (random.bounded(5)) {
             case 0:
                 f.rolodex.AddNewAddress(record);
                 break;
@@ -334,6 +348,12 @@ private slots:
                 break;
             case 2:
                 f.rolodex.DeleteAddress(platform::trimSpaces(anyName()));
+                break;
+            case 3:
+                f.rolodex.ReplaceAddressAt(anyPlace, record);
+                break;
+            case 4:
+                f.rolodex.DeleteAddressAt(anyPlace);
                 break;
             }
             QVERIFY(f.rolodex.NamesListed());

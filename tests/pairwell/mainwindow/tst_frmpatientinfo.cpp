@@ -1,11 +1,14 @@
 #include "pairwell/mainwindow/DataControl.h"
+#include "pairwell/mainwindow/PairwellControls.h"
 #include "pairwell/mainwindow/frmPatientInfo.h"
+#include "pairwell/mainwindow/frmPatientInfoControls.h"
 #include "pairwell/members/MemberStore.h"
 #include "pairwell/questionnaire/Questionnaire.h"
 #include "pairwell/support/PairwellTestSupport.h"
 #include "platform/Dialogs.h"
 #include "platform/HelpWindow.h"
 #include "platform/MousePointer.h"
+#include "platform/support/FatalCase.h"
 
 #include <QAction>
 #include <QClipboard>
@@ -106,6 +109,8 @@ private slots:
     void practiceModeIsMarked();
     void aboutBoxClosesOnPanelClick();
     void helpContents();
+    void controlTableMistakesStopTheStart_data();
+    void controlTableMistakesStopTheStart();
 
 private:
     frmPatientInfo &openWindow(bool practice = false);
@@ -1335,5 +1340,60 @@ void tst_frmPatientInfo::helpContents()
     QTRY_VERIFY(!open);
 }
 
-QTEST_MAIN(tst_frmPatientInfo)
+void tst_frmPatientInfo::controlTableMistakesStopTheStart_data()
+{
+    QTest::addColumn<QString>("mistake");
+    QTest::addColumn<QStringList>("said");
+    // Controls that only a rarely taken branch works with.
+    for (const char *name : {"cmdMatchNext", "Text1(31)", "SpinButton3", "optMatchUp(2)", "Label1(26)"})
+        QTest::newRow(name) << QStringLiteral("without %1").arg(name)
+                            << QStringList{QStringLiteral("\"%1\"").arg(name), "has no control"};
+    QTest::newRow("wrong kind") << "Text3 as a label" << QStringList{"\"Text3\"", "QLabel", "QLineEdit"};
+}
+
+// The window's controls are looked up while it is built: a table that lacks
+// one, or makes one of another kind, stops the program there.
+void tst_frmPatientInfo::controlTableMistakesStopTheStart()
+{
+    QFETCH(QString, mistake);
+    QFETCH(QStringList, said);
+    const fatal_case::Outcome outcome = fatal_case::run(mistake);
+    QVERIFY2(outcome.died, qPrintable(outcome.output));
+    for (const QString &part : said)
+        QVERIFY2(outcome.output.contains(part), qPrintable(part + " not in: " + outcome.output));
+}
+
+namespace {
+
+// The child of controlTableMistakesStopTheStart: builds the window's control
+// table with the mistake made, then looks its controls up.
+int buildWithMistake(const QString &mistake)
+{
+    QWidget clientArea;
+    clientArea.setObjectName(QStringLiteral("frmPatientInfo"));
+    platform::WindowBuilder builder(&clientArea, PairwellControlFactory());
+    for (platform::ControlRow row : patientInfoControls) {
+        if (mistake == QStringLiteral("without ") + row.objectName())
+            continue;
+        if (mistake == "Text3 as a label" && row.objectName() == "Text3")
+            row.kind = platform::ControlKind::Label;
+        builder.add(row);
+    }
+    const PatientInfoControls controls(builder);
+    return 0;
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    QApplication app(argc, argv);
+    app.setAttribute(Qt::AA_Use96Dpi, true);
+    const QString mistake = fatal_case::requested(argc, argv);
+    if (!mistake.isEmpty())
+        return buildWithMistake(mistake);
+    tst_frmPatientInfo test;
+    QTEST_SET_MAIN_SOURCE_PATH
+    return QTest::qExec(&test, argc, argv);
+}
 #include "tst_frmpatientinfo.moc"
