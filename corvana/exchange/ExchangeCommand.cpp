@@ -46,12 +46,9 @@ bool readWhole(const QString &path, QByteArray &bytes, QString &error)
     return true;
 }
 
-// A vCard by its name or, for any other name but a CSV one, by its first line.
 ImportResult readContactFile(const QByteArray &bytes, const QString &path)
 {
-    const bool vcard = hasSuffix(path, {"vcf", "vcard"})
-                       || (!hasSuffix(path, {"csv", "tsv", "txt"}) && looksLikeVCard(bytes));
-    return vcard ? readVCards(bytes, path) : readCsv(bytes, path);
+    return isVCardFile(path, bytes) ? readVCards(bytes, path) : readCsv(bytes, path);
 }
 
 QString problemsLine(const QList<ExchangeProblem> &problems)

@@ -708,7 +708,8 @@ void frmMain::applyDefaultFonts()
 void frmMain::setCommandStates(bool fileOpen)
 {
     for (const char *name :
-         {"mnuSave", "mnuPrint", "mnuAbort", "mnuAddRecord", "mnuClear", "mnuSearchRecord", "mnuDeleteRecord"})
+         {"mnuSave", "mnuImport", "mnuPrint", "mnuAbort", "mnuAddRecord", "mnuClear", "mnuSearchRecord",
+          "mnuDeleteRecord"})
         menuItem(name)->setEnabled(fileOpen);
     for (const char *name : {"mnuNew", "mnuOpen", "mnuClone", "mnuPreferences"})
         menuItem(name)->setEnabled(!fileOpen);

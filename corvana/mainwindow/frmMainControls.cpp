@@ -84,6 +84,8 @@ std::span<const frmMain::MenuRow> frmMain::menuTable()
         {"mnuFileSep2", "mnuFile", "-", nullptr, nullptr},
         {"mnuSave", "mnuFile", "&Save Now", "Ctrl+S", &frmMain::SaveNow},
         {"sep", "mnuFile", "-", nullptr, nullptr},
+        {"mnuImport", "mnuFile", "&Import...", nullptr, &frmMain::ImportContacts},
+        {"mnuExchangeSep", "mnuFile", "-", nullptr, nullptr},
         {"mnuPrint", "mnuFile", "&Print", "Ctrl+P", &frmMain::PrintRecord},
         {"mnuFileSep3", "mnuFile", "-", nullptr, nullptr},
         {"mnuPreferences", "mnuFile", "&Preferences", nullptr, &frmMain::ShowPreferences},

@@ -1,0 +1,39 @@
+// The main window's exchange with other address books: importing vCard and
+// CSV files, exporting contacts, and merging duplicate contacts.
+#include "corvana/controls/CorvanaControls.h"
+#include "corvana/importwindow/frmImport.h"
+#include "corvana/mainwindow/frmMain.h"
+#include "corvana/records/NameListModel.h"
+#include "corvana/records/clsRolodex.h"
+#include "corvana/session/CorvanaSession.h"
+#include "platform/Dialogs.h"
+#include "platform/FocusRing.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <optional>
+
+void frmMain::ImportContacts()
+{
+    std::optional<platform::FocusReturn> focusBack(std::in_place);
+    // The contact on screen goes into the collection first, so that the
+    // preview compares with it as it stands.
+    writeBackShownContact();
+    platform::OpenFileRequest request;
+    request.title = QStringLiteral("Import");
+    request.initialFolder = QFileInfo(m_session.CurrentFile).absolutePath();
+    request.filter = QStringLiteral("Contacts (*.vcf;*.vcard;*.csv)|*.vcf;*.vcard;*.csv|vCard files (*.vcf)|*.vcf|"
+                                    "CSV files (*.csv)|*.csv|All files (*.*)|*.*");
+    const QString path = platform::dialogs().openFileName(request);
+    if (path.isEmpty())
+        return;
+    frmImport preview({path, m_rolodex.get()}, this);
+    if (!preview.load() || preview.exec() != QDialog::Accepted)
+        return;
+    const ImportPlan plan = preview.plan();
+    const bool made = frmImport::applyPlan(plan, *m_rolodex, this);
+    focusBack.reset();
+    // The new names are in the list, each as adding it by hand puts it.
+    showChangedNames(QString());
+    txtStat->setStatusText(made ? frmImport::summary(plan) : QStringLiteral("Import cancelled: nothing changed"));
+}
