@@ -708,7 +708,7 @@ void frmMain::applyDefaultFonts()
 void frmMain::setCommandStates(bool fileOpen)
 {
     for (const char *name :
-         {"mnuSave", "mnuImport", "mnuPrint", "mnuAbort", "mnuAddRecord", "mnuClear", "mnuSearchRecord",
+         {"mnuSave", "mnuImport", "mnuExport", "mnuPrint", "mnuAbort", "mnuAddRecord", "mnuClear", "mnuSearchRecord",
           "mnuDeleteRecord"})
         menuItem(name)->setEnabled(fileOpen);
     for (const char *name : {"mnuNew", "mnuOpen", "mnuClone", "mnuPreferences"})

@@ -72,6 +72,7 @@ public:
     // import preview's and the duplicate window's changes are unsaved
     // changes, which Abort Changes drops.
     void ImportContacts();
+    void ExportContacts();
 
     // Record editing
     void ClearFields();

@@ -85,6 +85,7 @@ std::span<const frmMain::MenuRow> frmMain::menuTable()
         {"mnuSave", "mnuFile", "&Save Now", "Ctrl+S", &frmMain::SaveNow},
         {"sep", "mnuFile", "-", nullptr, nullptr},
         {"mnuImport", "mnuFile", "&Import...", nullptr, &frmMain::ImportContacts},
+        {"mnuExport", "mnuFile", "&Export...", nullptr, &frmMain::ExportContacts},
         {"mnuExchangeSep", "mnuFile", "-", nullptr, nullptr},
         {"mnuPrint", "mnuFile", "&Print", "Ctrl+P", &frmMain::PrintRecord},
         {"mnuFileSep3", "mnuFile", "-", nullptr, nullptr},

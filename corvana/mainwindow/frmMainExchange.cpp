@@ -1,6 +1,7 @@
 // The main window's exchange with other address books: importing vCard and
 // CSV files, exporting contacts, and merging duplicate contacts.
 #include "corvana/controls/CorvanaControls.h"
+#include "corvana/exportwindow/frmExport.h"
 #include "corvana/importwindow/frmImport.h"
 #include "corvana/mainwindow/frmMain.h"
 #include "corvana/records/NameListModel.h"
@@ -36,4 +37,21 @@ void frmMain::ImportContacts()
     // The new names are in the list, each as adding it by hand puts it.
     showChangedNames(QString());
     txtStat->setStatusText(made ? frmImport::summary(plan) : QStringLiteral("Import cancelled: nothing changed"));
+}
+
+void frmMain::ExportContacts()
+{
+    // What is exported is the collection as the screen shows it.
+    writeBackShownContact();
+    frmExport exportWindow({m_rolodex.get(), m_names, QFileInfo(m_session.CurrentFile).absolutePath()}, this);
+    {
+        // The focus goes back before the outcome is shown: a field taking
+        // it says "Ready..." in the status bar.
+        const platform::FocusReturn focusBack;
+        if (exportWindow.exec() != QDialog::Accepted)
+            return;
+    }
+    txtStat->setStatusText(QStringLiteral("%1 contacts exported to %2")
+                               .arg(exportWindow.exportedCount())
+                               .arg(QDir::toNativeSeparators(exportWindow.exportedPath())));
 }
