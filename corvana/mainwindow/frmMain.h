@@ -73,6 +73,7 @@ public:
     // changes, which Abort Changes drops.
     void ImportContacts();
     void ExportContacts();
+    void FindDuplicates();
 
     // Record editing
     void ClearFields();

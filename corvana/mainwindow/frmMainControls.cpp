@@ -101,6 +101,7 @@ std::span<const frmMain::MenuRow> frmMain::menuTable()
         {"mnuRecordSep", "mnuRecord", "-", nullptr, nullptr},
         {"mnuDeleteRecord", "mnuRecord", "&Delete", "F8", &frmMain::DeleteRecord},
         {"mnuSearchRecord", "mnuRecord", "&Search", "F5", &frmMain::mnuSearchRecord_Click},
+        {"mnuFindDuplicates", "mnuRecord", "&Find Duplicates...", nullptr, &frmMain::FindDuplicates},
 
         // Its entries are the control array mnuProgram (ProgramMenuArray).
         {"mnuAssocProg", nullptr, "&Associate", nullptr, nullptr},

@@ -1,8 +1,10 @@
 // The main window's exchange with other address books: importing vCard and
 // CSV files, exporting contacts, and merging duplicate contacts.
 #include "corvana/controls/CorvanaControls.h"
+#include "corvana/duplicateswindow/frmDuplicates.h"
 #include "corvana/exportwindow/frmExport.h"
 #include "corvana/importwindow/frmImport.h"
+#include "corvana/mainwindow/ContactPanel.h"
 #include "corvana/mainwindow/frmMain.h"
 #include "corvana/records/NameListModel.h"
 #include "corvana/records/clsRolodex.h"
@@ -54,4 +56,33 @@ void frmMain::ExportContacts()
     txtStat->setStatusText(QStringLiteral("%1 contacts exported to %2")
                                .arg(exportWindow.exportedCount())
                                .arg(QDir::toNativeSeparators(exportWindow.exportedPath())));
+}
+
+void frmMain::FindDuplicates()
+{
+    std::optional<platform::FocusReturn> focusBack(std::in_place);
+    writeBackShownContact();
+    QStringList labels;
+    for (int field = FieldName; field <= FixedFieldCount; ++field)
+        labels << m_panel->label(field)->caption();
+    frmDuplicates duplicates({m_rolodex.get(), labels}, this);
+    duplicates.exec();
+    focusBack.reset();
+    const QList<MergePlan> &merges = duplicates.merges();
+    if (merges.isEmpty())
+        return;
+    int made = 0;
+    for (const MergePlan &plan : merges) {
+        const QString problem = applyMerge(plan, *m_rolodex);
+        if (!problem.isEmpty()) {
+            platform::showMessage(problem, QStringLiteral("Find Duplicates"), platform::MessageIcon::Exclamation);
+            break;
+        }
+        ++made;
+    }
+    // The contact on screen may be one that was merged away.
+    ClearFields();
+    showChangedNames(QString());
+    txtStat->setStatusText(made == 1 ? QStringLiteral("1 group of contacts merged")
+                                     : QStringLiteral("%1 groups of contacts merged").arg(made));
 }

@@ -14,7 +14,7 @@ private slots:
     {
         QTest::addColumn<QString>("folder");
         for (const char *folder : {"printwindow", "preferences", "clone", "controls", "session", "importwindow",
-                                   "exportwindow"})
+                                   "exportwindow", "duplicateswindow"})
             QTest::newRow(folder) << QString::fromLatin1(folder);
     }
     void windowsIncludeNothingOfTheMainWindow()
