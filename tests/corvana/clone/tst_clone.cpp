@@ -26,7 +26,9 @@ class tst_Clone : public MainWindowTest {
     // A clone window shown on its own, its source box holding `source`.
     void showClone(const QString &source)
     {
-        SaveLastFile(source);
+        SettingsProblems problems;
+        SaveLastFile(source, problems);
+        QVERIFY(problems.isEmpty());
         clone = std::make_unique<frmClone>();
         clone->show();
         QVERIFY(QTest::qWaitForWindowExposed(clone.get()));
@@ -325,7 +327,9 @@ private slots:
         const auto files = plainFolder();
         const QString source = files->filePath("friends");
         QVERIFY(QFile::copy(folder->writeRolodex("friends.crv", {record({"Ann", "Old Street"})}), source));
-        SaveLastFile(source);
+        SettingsProblems problems;
+        SaveLastFile(source, problems);
+        QVERIFY(problems.isEmpty());
         whenModalShows(this, "frmClone", [](QDialog *window) {
             window->activateWindow();
             QVERIFY(QTest::qWaitForWindowActive(window));
@@ -358,7 +362,9 @@ private slots:
     {
         const QString source = folder->writeRolodex("friends.crv", {record({"Ann"})});
         window = startWithLauncher([](frmAction *launcher) { control<QAbstractButton>(launcher, "cmdOpen")->click(); });
-        SaveLastFile(source);
+        SettingsProblems problems;
+        SaveLastFile(source, problems);
+        QVERIFY(problems.isEmpty());
         bool shown = false;
         whenModalShows(window.get(), "frmClone", [&shown](QDialog *window) {
             shown = true;

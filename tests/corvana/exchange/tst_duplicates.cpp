@@ -377,7 +377,7 @@ private slots:
             named("Lee, Ann", FieldTelephone, "5550100 99"),
             named("Ann")};
         const QString path = f.file("people.crv", (file.join("\r\n") + "\r\n").toUtf8());
-        QVERIFY(f.rolodex.GetFile(path));
+        QVERIFY(f.rolodex.GetFile(path).succeeded());
         QSignalSpy resets(&f.names, &QAbstractItemModel::modelReset);
 
         const QList<DuplicateGroup> groups = findDuplicates(f.rolodex.AllRecords());
@@ -410,7 +410,7 @@ private slots:
 
         // Abort Changes reads the file again: the merge is gone.
         f.rolodex.EmptyCollection();
-        QVERIFY(f.rolodex.GetFile(path));
+        QVERIFY(f.rolodex.GetFile(path).succeeded());
         QCOMPARE(f.rolodex.AllRecords(), file);
 
         // Saved, it is written without the contacts merged into it.
