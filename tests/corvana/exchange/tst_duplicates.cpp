@@ -415,7 +415,7 @@ private slots:
 
         // Saved, it is written without the contacts merged into it.
         QCOMPARE(applyMerge(plan, f.rolodex), QString());
-        QVERIFY(f.rolodex.SaveFile(path));
+        QVERIFY(f.rolodex.SaveFile(path).succeeded());
         QCOMPARE(readBytes(path), (QStringList{merged, named("Bob"), named("Cy")}.join("\r\n") + "\r\n").toUtf8());
     }
 

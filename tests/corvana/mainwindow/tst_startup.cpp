@@ -76,7 +76,9 @@ private slots:
     void launcherOffersTheLastFile()
     {
         const QString file = folder->writeRolodex("last.crv", {record({"Ann"})});
-        SaveLastFile(file);
+        SettingsProblems lastFileProblems;
+        SaveLastFile(file, lastFileProblems);
+        QVERIFY(lastFileProblems.isEmpty());
         QString caption;
         bool enabled = false;
         window = startWithLauncher([&](frmAction *launcher) {
@@ -104,7 +106,9 @@ private slots:
         const QString deep = folder->path("a folder with a long name/another long folder name/and a third one");
         QVERIFY(QDir().mkpath(deep));
         const QString file = deep + "/customers-2026.crv";
-        SaveLastFile(file);
+        SettingsProblems lastFileProblems;
+        SaveLastFile(file, lastFileProblems);
+        QVERIFY(lastFileProblems.isEmpty());
         QString caption;
         QString tip;
         bool fits = false;
@@ -181,7 +185,9 @@ private slots:
     {
         QFETCH(QString, button);
         QFETCH(int, action);
-        SaveLastFile(folder->writeRolodex("last.crv", {record({"Ann"})}));
+        SettingsProblems lastFileProblems;
+        SaveLastFile(folder->writeRolodex("last.crv", {record({"Ann"})}), lastFileProblems);
+        QVERIFY(lastFileProblems.isEmpty());
         QString focusedAtStart;
         bool anyDefault = true;
         QObject watch;

@@ -527,7 +527,9 @@ private slots:
     {
         // Launcher action 4 shows the window; Esc saves and opens the last file.
         const QString file = folder->writeRolodex("friends.crv", {record({"Ann"}), record({"Bob"})});
-        SaveLastFile(file);
+        SettingsProblems lastFileProblems;
+        SaveLastFile(file, lastFileProblems);
+        QVERIFY(lastFileProblems.isEmpty());
         bool shown = false;
         auto starting = std::make_unique<QObject>();
         whenModalShows(starting.get(), "frmPrefer", [&shown](QDialog *dialog) {
@@ -547,7 +549,9 @@ private slots:
     void aNewSizeIsAppliedAtOnceAndTheCaretEndsTheName()
     {
         const QString file = folder->writeRolodex("friends.crv", {record({"Ann"}), record({"Bob"})});
-        SaveLastFile(file);
+        SettingsProblems lastFileProblems;
+        SaveLastFile(file, lastFileProblems);
+        QVERIFY(lastFileProblems.isEmpty());
         bool shown = false;
         auto starting = std::make_unique<QObject>();
         // Keys only: the Fonts tab, the slider to its end, Esc.
@@ -609,7 +613,9 @@ private slots:
 
     void closeBoxFromTheMenuOpensNothing()
     {
-        SaveLastFile(folder->writeRolodex("friends.crv", {record({"Ann"})}));
+        SettingsProblems lastFileProblems;
+        SaveLastFile(folder->writeRolodex("friends.crv", {record({"Ann"})}), lastFileProblems);
+        QVERIFY(lastFileProblems.isEmpty());
         // "Open Existing File", cancelled: no file is open.
         window = startWithLauncher([](frmAction *launcher) { control<QAbstractButton>(launcher, "cmdOpen")->click(); });
         QVERIFY(session->NoFileOpen);
