@@ -1,10 +1,10 @@
 #include "corvana/exchange/ExchangeCommand.h"
 
+#include "corvana/exchange/ContactExport.h"
 #include "corvana/exchange/Csv.h"
 #include "corvana/exchange/ImportPlan.h"
 #include "corvana/exchange/VCard.h"
 #include "corvana/records/FieldParsing.h"
-#include "corvana/records/FileReplacer.h"
 #include "corvana/records/RolodexFile.h"
 #include "corvana/records/clsCorvana.h"
 
@@ -22,7 +22,6 @@ const QString IntoOption = QStringLiteral("into");
 const QString ExportOption = QStringLiteral("export");
 const QString ToOption = QStringLiteral("to");
 const QString VersionOption = QStringLiteral("vcard-version");
-constexpr qsizetype WriteBlockSize = 1 << 20; // bytes handed to the file at a time
 
 ExchangeOutcome failure(int exitCode, const QString &message)
 {
@@ -46,12 +45,9 @@ bool readWhole(const QString &path, QByteArray &bytes, QString &error)
     return true;
 }
 
-// A vCard by its name or, for any other name but a CSV one, by its first line.
 ImportResult readContactFile(const QByteArray &bytes, const QString &path)
 {
-    const bool vcard = hasSuffix(path, {"vcf", "vcard"})
-                       || (!hasSuffix(path, {"csv", "tsv", "txt"}) && looksLikeVCard(bytes));
-    return vcard ? readVCards(bytes, path) : readCsv(bytes, path);
+    return isVCardFile(path, bytes) ? readVCards(bytes, path) : readCsv(bytes, path);
 }
 
 QString problemsLine(const QList<ExchangeProblem> &problems)
@@ -145,23 +141,12 @@ ExchangeOutcome exportContacts(const QString &rolodex, const QString &target, co
     if (!readFailure.isEmpty())
         return failure(1, QStringLiteral("cannot read %1: %2").arg(rolodex, readFailure));
 
-    FileReplacer file(target);
-    bool written = file.open();
-    QByteArray block = vcard ? QByteArray() : csvHeaderRow();
-    int count = 0;
-    for (qsizetype i = 0; written && i < records.size(); ++i) {
-        if (records.at(i) == DeletedRecord)
-            continue;
-        block += vcard ? writeVCard(records.at(i), version) : csvRow(records.at(i));
-        ++count;
-        if (block.size() >= WriteBlockSize) {
-            written = file.write(block);
-            block.resize(0);
-        }
-    }
-    written = written && (block.isEmpty() || file.write(block));
-    if (!written || !file.commit())
-        return failure(1, QStringLiteral("cannot write %1: %2").arg(target, file.errorString()));
+    const ExportOutcome written = writeContactFile(
+        target, records,
+        vcard ? (version == VCardVersion::V4 ? ExportFormat::VCard4 : ExportFormat::VCard3) : ExportFormat::Csv);
+    if (!written.ok())
+        return failure(1, QStringLiteral("cannot write %1: %2").arg(target, written.failure));
+    const int count = written.count;
     return {0, QStringLiteral("%1 contacts exported from %2 to %3").arg(count).arg(rolodex, target), QString()};
 }
 

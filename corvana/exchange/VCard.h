@@ -19,6 +19,11 @@ ImportResult readVCards(const QByteArray &bytes, const QString &path, const Impo
 // card.
 bool looksLikeVCard(const QByteArray &bytes);
 
+// True when the file `path` with the contents `bytes` is read as vCards: a
+// .vcf or .vcard name, or any other name but a CSV one whose first line
+// begins a card. Every other file is read as CSV.
+bool isVCardFile(const QString &path, const QByteArray &bytes);
+
 // One card for the record string `record`, lines ended by CR LF and folded
 // at 75 bytes. Reading it back gives the very same record string.
 QByteArray writeVCard(const QString &record, VCardVersion version);

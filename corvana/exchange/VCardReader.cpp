@@ -1,8 +1,8 @@
 #include "corvana/exchange/ImportText.h"
 #include "corvana/exchange/VCard.h"
-
 #include "corvana/records/clsCorvana.h"
 
+#include <QFileInfo>
 #include <QHash>
 
 namespace {
@@ -564,4 +564,14 @@ ImportResult readVCards(const QByteArray &bytes, const QString &path, const Impo
     if (!sawCard)
         problem(0, QStringLiteral("the file is not a vCard file (it holds no BEGIN:VCARD)"));
     return result;
+}
+
+bool isVCardFile(const QString &path, const QByteArray &bytes)
+{
+    const QString suffix = QFileInfo(path).suffix().toLower();
+    if (suffix == QLatin1String("vcf") || suffix == QLatin1String("vcard"))
+        return true;
+    const bool csvName = suffix == QLatin1String("csv") || suffix == QLatin1String("tsv")
+                         || suffix == QLatin1String("txt");
+    return !csvName && looksLikeVCard(bytes);
 }

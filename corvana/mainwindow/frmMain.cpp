@@ -707,8 +707,8 @@ void frmMain::applyDefaultFonts()
 
 void frmMain::setCommandStates(bool fileOpen)
 {
-    for (const char *name :
-         {"mnuSave", "mnuPrint", "mnuAbort", "mnuAddRecord", "mnuClear", "mnuSearchRecord", "mnuDeleteRecord"})
+    for (const char *name : {"mnuSave", "mnuImport", "mnuExport", "mnuPrint", "mnuAbort", "mnuAddRecord", "mnuClear",
+                             "mnuSearchRecord", "mnuDeleteRecord", "mnuFindDuplicates"})
         menuItem(name)->setEnabled(fileOpen);
     for (const char *name : {"mnuNew", "mnuOpen", "mnuClone", "mnuPreferences"})
         menuItem(name)->setEnabled(!fileOpen);

@@ -68,6 +68,13 @@ public:
     // Windows that come with later versions.
     void ShowPreferences();
 
+    // Contacts from and to other address books (frmMainExchange.cpp): the
+    // import preview's and the duplicate window's changes are unsaved
+    // changes, which Abort Changes drops.
+    void ImportContacts();
+    void ExportContacts();
+    void FindDuplicates();
+
     // Record editing
     void ClearFields();
     void ClearAll();

@@ -84,6 +84,9 @@ std::span<const frmMain::MenuRow> frmMain::menuTable()
         {"mnuFileSep2", "mnuFile", "-", nullptr, nullptr},
         {"mnuSave", "mnuFile", "&Save Now", "Ctrl+S", &frmMain::SaveNow},
         {"sep", "mnuFile", "-", nullptr, nullptr},
+        {"mnuImport", "mnuFile", "&Import...", nullptr, &frmMain::ImportContacts},
+        {"mnuExport", "mnuFile", "&Export...", nullptr, &frmMain::ExportContacts},
+        {"mnuExchangeSep", "mnuFile", "-", nullptr, nullptr},
         {"mnuPrint", "mnuFile", "&Print", "Ctrl+P", &frmMain::PrintRecord},
         {"mnuFileSep3", "mnuFile", "-", nullptr, nullptr},
         {"mnuPreferences", "mnuFile", "&Preferences", nullptr, &frmMain::ShowPreferences},
@@ -98,6 +101,7 @@ std::span<const frmMain::MenuRow> frmMain::menuTable()
         {"mnuRecordSep", "mnuRecord", "-", nullptr, nullptr},
         {"mnuDeleteRecord", "mnuRecord", "&Delete", "F8", &frmMain::DeleteRecord},
         {"mnuSearchRecord", "mnuRecord", "&Search", "F5", &frmMain::mnuSearchRecord_Click},
+        {"mnuFindDuplicates", "mnuRecord", "&Find Duplicates...", nullptr, &frmMain::FindDuplicates},
 
         // Its entries are the control array mnuProgram (ProgramMenuArray).
         {"mnuAssocProg", nullptr, "&Associate", nullptr, nullptr},

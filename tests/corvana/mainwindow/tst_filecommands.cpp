@@ -72,8 +72,9 @@ private slots:
             "[Settings]\nField1=Name\nField2=Street\n[Font]\nDefaultFont=DejaVu Sans\nDefaultSize=8\n");
         window = startOn(folder->writeRolodex("a.crv", {record({"Ann"})}));
 
-        const char *fileItems[] = {"mnuSave",  "mnuPrint",        "mnuAbort",       "mnuAddRecord",
-                                   "mnuClear", "mnuSearchRecord", "mnuDeleteRecord"};
+        const char *fileItems[] = {"mnuSave",         "mnuImport",        "mnuExport", "mnuPrint",
+                                   "mnuAbort",        "mnuAddRecord",     "mnuClear",  "mnuSearchRecord",
+                                   "mnuDeleteRecord", "mnuFindDuplicates"};
         const char *noFileItems[] = {"mnuNew", "mnuOpen", "mnuClone", "mnuPreferences"};
         const char *panelControls[] = {"txtName",    "txtComment", "lblName", "lblAddressLine1", "fmeCompany",
                                        "fmeRolodex", "fmeProgram", "lstName", "lstProgram"};

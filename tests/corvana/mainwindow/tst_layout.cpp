@@ -159,6 +159,8 @@ private slots:
             {"mnuOpen", "&Open", QKeySequence(Qt::CTRL | Qt::Key_O)},
             {"mnuClone", "&Clone", {}},
             {"mnuSave", "&Save Now", QKeySequence(Qt::CTRL | Qt::Key_S)},
+            {"mnuImport", "&Import...", {}},
+            {"mnuExport", "&Export...", {}},
             {"mnuPrint", "&Print", QKeySequence(Qt::CTRL | Qt::Key_P)},
             {"mnuPreferences", "&Preferences", {}},
             {"mnuAbort", "&Abort Changes", {}},
@@ -166,6 +168,7 @@ private slots:
             {"mnuClear", "&Clear", QKeySequence(Qt::Key_F3)},
             {"mnuDeleteRecord", "&Delete", QKeySequence(Qt::Key_F8)},
             {"mnuSearchRecord", "&Search", QKeySequence(Qt::Key_F5)},
+            {"mnuFindDuplicates", "&Find Duplicates...", {}},
             {"mnuHelpContents", "&Contents", QKeySequence(Qt::Key_F1)},
             {"mnuChangeTitle", "&Rename", {}},
             {"mnuDeleteEntry", "&Delete", {}},
@@ -180,12 +183,12 @@ private slots:
         QStringList fileMenu;
         for (QAction *action : control<QMenu>(window.get(), "mnuFile")->actions())
             fileMenu << (action->isSeparator() ? QString("-") : action->text());
-        QCOMPARE(fileMenu, QStringList({"&New", "&Open", "&Clone", "-", "&Save Now", "-", "&Print", "-", "&Preferences",
-                                        "-", "&Abort Changes", "-", "&Close"}));
+        QCOMPARE(fileMenu, QStringList({"&New", "&Open", "&Clone", "-", "&Save Now", "-", "&Import...", "&Export...",
+                                        "-", "&Print", "-", "&Preferences", "-", "&Abort Changes", "-", "&Close"}));
         QStringList rolodexMenu;
         for (QAction *action : control<QMenu>(window.get(), "mnuRecord")->actions())
             rolodexMenu << (action->isSeparator() ? QString("-") : action->text());
-        QCOMPARE(rolodexMenu, QStringList({"&Add", "&Clear", "-", "&Delete", "&Search"}));
+        QCOMPARE(rolodexMenu, QStringList({"&Add", "&Clear", "-", "&Delete", "&Search", "&Find Duplicates..."}));
 
         auto *toolbar = control<QToolBar>(window.get(), "Toolbar1");
         const QStringList captions = {"Close", "Add", "Clear", "Search", "Delete", "Print"};

@@ -13,7 +13,8 @@ private slots:
     void windowsIncludeNothingOfTheMainWindow_data()
     {
         QTest::addColumn<QString>("folder");
-        for (const char *folder : {"printwindow", "preferences", "clone", "controls", "session"})
+        for (const char *folder : {"printwindow", "preferences", "clone", "controls", "session", "importwindow",
+                                   "exportwindow", "duplicateswindow"})
             QTest::newRow(folder) << QString::fromLatin1(folder);
     }
     void windowsIncludeNothingOfTheMainWindow()
