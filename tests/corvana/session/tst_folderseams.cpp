@@ -3,6 +3,33 @@
 #include <QRegularExpression>
 #include <QtTest>
 
+namespace {
+
+// Each place in the sources of corvana/`folder` (its subfolders included)
+// where `pattern` matches, as "file: matched text"; `files` counts the
+// files read, so a misnamed folder cannot pass by holding nothing.
+QStringList matchesInFolder(const QString &folder, const QRegularExpression &pattern, int &files)
+{
+    QStringList found;
+    QDirIterator it(QStringLiteral(SOURCE_TREE "/corvana/") + folder, {QStringLiteral("*.h"), QStringLiteral("*.cpp")},
+                    QDir::Files, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString file = it.next();
+        QFile source(file);
+        if (!source.open(QIODevice::ReadOnly)) {
+            found << file + QStringLiteral(": cannot be read");
+            continue;
+        }
+        ++files;
+        const QString text = QString::fromUtf8(source.readAll());
+        for (auto match = pattern.globalMatch(text); match.hasNext();)
+            found << QFileInfo(file).fileName() + QStringLiteral(": ") + match.next().captured(0).trimmed();
+    }
+    return found;
+}
+
+} // namespace
+
 // The windows that the main window opens know nothing of it: they take
 // what they need when they are made (the session, a print request) and
 // hand their results back through their own accessors. A window folder
@@ -20,26 +47,12 @@ private slots:
     void windowsIncludeNothingOfTheMainWindow()
     {
         QFETCH(QString, folder);
-        const QString path = QStringLiteral(SOURCE_TREE "/corvana/") + folder;
-        static const QRegularExpression include(QStringLiteral("^\\s*#\\s*include\\s*[\"<]([^\">]+)[\">]"),
-                                                QRegularExpression::MultilineOption);
+        static const QRegularExpression include(
+            QStringLiteral("^\\s*#\\s*include\\s*[\"<]corvana/mainwindow/[^\">]+[\">]"),
+            QRegularExpression::MultilineOption);
         int files = 0;
-        QStringList offending;
-        QDirIterator it(path, {QStringLiteral("*.h"), QStringLiteral("*.cpp")}, QDir::Files,
-                        QDirIterator::Subdirectories);
-        while (it.hasNext()) {
-            const QString file = it.next();
-            QFile source(file);
-            QVERIFY2(source.open(QIODevice::ReadOnly), qPrintable(file));
-            ++files;
-            const QString text = QString::fromUtf8(source.readAll());
-            for (auto match = include.globalMatch(text); match.hasNext();) {
-                const QString included = match.next().captured(1);
-                if (included.startsWith(QLatin1String("corvana/mainwindow/")))
-                    offending << QFileInfo(file).fileName() + QStringLiteral(": ") + included;
-            }
-        }
-        QVERIFY2(files > 0, qPrintable(path));
+        const QStringList offending = matchesInFolder(folder, include, files);
+        QVERIFY2(files > 0, qPrintable(folder));
         QVERIFY2(offending.isEmpty(), qPrintable(offending.join(QLatin1Char('\n'))));
     }
 
@@ -54,25 +67,13 @@ private slots:
     void domainCodeNeitherShowsBoxesNorSetsThePointer()
     {
         QFETCH(QString, folder);
-        const QString path = QStringLiteral(SOURCE_TREE "/corvana/") + folder;
         static const QRegularExpression forbidden(
             QStringLiteral("^\\s*#\\s*include\\s*[\"<]platform/(Dialogs|MousePointer)\\.h[\">]"
                            "|\\b(dialogs|mousePointer|showMessage)\\s*\\(|\\bHourglassScope\\b"),
             QRegularExpression::MultilineOption);
         int files = 0;
-        QStringList offending;
-        QDirIterator it(path, {QStringLiteral("*.h"), QStringLiteral("*.cpp")}, QDir::Files,
-                        QDirIterator::Subdirectories);
-        while (it.hasNext()) {
-            const QString file = it.next();
-            QFile source(file);
-            QVERIFY2(source.open(QIODevice::ReadOnly), qPrintable(file));
-            ++files;
-            const QString text = QString::fromUtf8(source.readAll());
-            for (auto match = forbidden.globalMatch(text); match.hasNext();)
-                offending << QFileInfo(file).fileName() + QStringLiteral(": ") + match.next().captured(0).trimmed();
-        }
-        QVERIFY2(files > 0, qPrintable(path));
+        const QStringList offending = matchesInFolder(folder, forbidden, files);
+        QVERIFY2(files > 0, qPrintable(folder));
         QVERIFY2(offending.isEmpty(), qPrintable(offending.join(QLatin1Char('\n'))));
     }
 };
