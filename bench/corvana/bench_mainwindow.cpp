@@ -152,14 +152,31 @@ void measure(int contacts)
     timer->stop();
     QListView *list = window.findChild<QListView *>(QStringLiteral("lstName"));
     auto *name = window.findChild<FieldBox *>(QStringLiteral("txtName"));
+    // A timer that ticks whenever the program gets to its events: the
+    // longest time between two ticks is the longest the window could not
+    // paint.
+    QTimer ticker;
+    ticker.setInterval(0);
+    QElapsedTimer sinceTick;
+    qint64 longestWaitNs = 0;
+    QObject::connect(&ticker, &QTimer::timeout, [&] {
+        longestWaitNs = std::max(longestWaitNs, sinceTick.nsecsElapsed());
+        sinceTick.restart();
+    });
     clock.restart();
     timer->start(0);
+    sinceTick.start();
+    ticker.start();
     while (timer->isActive() || name->text().isEmpty())
         QCoreApplication::processEvents();
     list->viewport()->repaint();
     const double openMs = clock.nsecsElapsed() / 1e6;
+    longestWaitNs = std::max(longestWaitNs, sinceTick.nsecsElapsed()); // from the last tick to the end
+    ticker.stop();
     std::printf("%-44s %8.2f ms  (%d names listed, target < %d ms)\n", "open file, list shown, first contact", openMs,
                 window.nameList()->count(), contacts >= 1000000 ? 3000 : 1000);
+    std::printf("%-44s %8.2f ms  (the list's sort and the first contact)\n",
+                "open: longest time the window cannot paint", longestWaitNs / 1e6);
     malloc_trim(0);
     const qint64 rssLoaded = memoryKb("VmRSS:");
     std::printf("%-44s %8.2f x the file (%.1f MB, target <= 2)\n", "memory: window with the file and its list",

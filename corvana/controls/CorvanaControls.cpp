@@ -1,6 +1,7 @@
 #include "corvana/controls/CorvanaControls.h"
 
 #include <QAction>
+#include <QCoreApplication>
 #include <QEvent>
 #include <QListView>
 #include <QMenu>
@@ -717,8 +718,14 @@ StatusPanel::StatusPanel(QWidget *parent)
 void StatusPanel::setStatusText(const QString &text, bool repaintNow)
 {
     setText(text);
-    if (repaintNow && isVisible())
-        repaint();
+    if (!repaintNow || !isVisible())
+        return;
+    if (m_sinceRepaint.isValid() && m_sinceRepaint.elapsed() < RepaintIntervalMs)
+        return; // painted with the next text, or when the work is done
+    repaint();
+    if (m_keepProgramPainting)
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    m_sinceRepaint.start();
 }
 
 QString StatusPanel::statusText() const

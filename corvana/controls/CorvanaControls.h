@@ -5,6 +5,7 @@
 #include "platform/WindowBuilder.h"
 
 #include <QColor>
+#include <QElapsedTimer>
 #include <QLabel>
 #include <QLineEdit>
 #include <QList>
@@ -162,12 +163,26 @@ private:
 };
 
 // The main window's status bar: one line of text.
+// The status bar. A text to be shown at once is painted at once, but not
+// more often than the eye can follow: a load that reports every hundred
+// contacts of a million would otherwise spend its time painting.
 class StatusPanel : public QLabel, public StatusLine {
     Q_OBJECT
 public:
     explicit StatusPanel(QWidget *parent = nullptr);
     void setStatusText(const QString &text, bool repaintNow = false) override;
     QString statusText() const override;
+
+    // While set, each repaint of the bar also lets the whole program paint
+    // what is waiting (a window uncovered or resized) and run its timers;
+    // what the user types or clicks waits until it is cleared.
+    void setKeepProgramPainting(bool keep) { m_keepProgramPainting = keep; }
+
+    static constexpr int RepaintIntervalMs = 40;
+
+private:
+    QElapsedTimer m_sinceRepaint;
+    bool m_keepProgramPainting = false;
 };
 
 // The Associate menu's control array mnuProgram: element 0 always exists,

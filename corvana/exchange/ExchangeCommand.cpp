@@ -4,6 +4,7 @@
 #include "corvana/exchange/Csv.h"
 #include "corvana/exchange/ImportPlan.h"
 #include "corvana/exchange/VCard.h"
+#include "corvana/records/ContactStore.h"
 #include "corvana/records/FieldParsing.h"
 #include "corvana/records/RolodexFile.h"
 #include "corvana/records/clsCorvana.h"
@@ -93,12 +94,12 @@ ExchangeOutcome importContacts(const QString &source, const QString &rolodex)
     });
 
     if (plan.added > 0 || !exists) {
-        std::vector<clsCorvana> contacts;
-        contacts.reserve(size_t(records.size() + plan.changes.size()));
+        ContactStore contacts;
+        contacts.reserve(records.size() + plan.changes.size());
         for (const QString &record : std::as_const(records))
-            contacts.emplace_back(record);
+            contacts.append(record);
         for (const ImportChange &change : plan.changes)
-            contacts.emplace_back(change.record);
+            contacts.append(change.record);
         const QString writeFailure = writeRolodexFile(rolodex, contacts, format);
         if (!writeFailure.isEmpty())
             return failure(1, QStringLiteral("cannot write %1: %2").arg(rolodex, writeFailure));

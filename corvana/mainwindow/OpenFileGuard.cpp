@@ -250,8 +250,21 @@ void OpenFileGuard::reload(const ReloadPlan &plan)
     emit reloaded();
 }
 
+void OpenFileGuard::setReading(bool reading)
+{
+    m_reading = reading;
+    if (!reading && m_touchedWhileReading) {
+        m_touchedWhileReading = false;
+        fileTouched();
+    }
+}
+
 void OpenFileGuard::fileTouched()
 {
+    if (m_reading) {
+        m_touchedWhileReading = true;
+        return;
+    }
     const QString path = m_watch->path();
     if (path.isEmpty() || m_asking)
         return;

@@ -35,6 +35,11 @@ public:
     // The file is closed: the watch ends and the lock goes.
     void release();
 
+    // While the file is being read (the window keeps painting meanwhile),
+    // a change by another program waits; it is looked at once the reading
+    // is done, against what was read.
+    void setReading(bool reading);
+
     // Saves the collection to `path`, first asking when another program
     // changed or removed the file since it was last read or written.
     // Returns the path written (`path`, or another file the user chose), or
@@ -75,4 +80,6 @@ private:
     // again.
     FileSnapshot m_declined;
     bool m_asking = false;
+    bool m_reading = false;
+    bool m_touchedWhileReading = false;
 };

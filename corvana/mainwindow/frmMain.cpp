@@ -40,8 +40,10 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPushButton>
+#include <QScopedValueRollback>
 #include <QTimer>
 #include <QToolBar>
+#include <utility>
 
 namespace {
 
@@ -410,6 +412,12 @@ void frmMain::Timer1_Timer()
 
 void frmMain::closeEvent(QCloseEvent *event)
 {
+    // Half a file read is no collection to save over the file.
+    if (m_loading) {
+        m_closeWhenLoaded = true;
+        event->ignore();
+        return;
+    }
     const CorvanaSession &state = m_session;
     // Without an open file there is nothing to store or save; the end of
     // the program from the launcher or Exit comes this way too.
@@ -504,11 +512,20 @@ void frmMain::loadCurrentFile()
     FileOutcome outcome;
     {
         const platform::HourglassScope hourglass;
+        const QScopedValueRollback loading(m_loading, true);
+        txtStat->setKeepProgramPainting(true);
+        m_fileGuard->setReading(true);
         outcome = m_rolodex->GetFile(m_session.CurrentFile);
+        txtStat->setKeepProgramPainting(false);
     }
     showProblems(outcome);
     if (outcome.succeeded())
         showCurrentEntry();
+    // Another program's change during the load, then a close asked for
+    // meanwhile, each now against the collection as read.
+    m_fileGuard->setReading(false);
+    if (std::exchange(m_closeWhenLoaded, false))
+        close();
 }
 
 void frmMain::showCurrentEntry()

@@ -174,6 +174,8 @@ private:
     QString chooseFileName(bool forNewFile);
     // The launcher's file and action become the session's.
     void takeLauncherChoice(const frmAction &launcher);
+    // Reads the current file under the hourglass. The window keeps painting
+    // during a long load; closing it meanwhile waits for the end.
     void loadCurrentFile();
     void createRolodex();
     // Saves the collection to the current file through the guard, which
@@ -254,4 +256,6 @@ private:
     // Declared after the collection it guards, so it goes first.
     std::unique_ptr<OpenFileGuard> m_fileGuard;
     platform::ControlGeometry m_geometry;
+    bool m_loading = false;
+    bool m_closeWhenLoaded = false;
 };

@@ -70,11 +70,33 @@ NameCollation::NameCollation(const QLocale &locale)
 
 void NameCollation::learn(const QStringList &names)
 {
+    learnAll(names);
+}
+
+void NameCollation::learn(const NameTexts &names)
+{
+    learnAll(names);
+}
+
+void NameCollation::learn(QStringView name)
+{
+    struct One {
+        QStringView name;
+        qsizetype size() const { return 1; }
+        QStringView at(qsizetype) const { return name; }
+    };
+    learnAll(One{name});
+}
+
+template <typename Names>
+void NameCollation::learnAll(const Names &names)
+{
     std::vector<quint32> candidatePairs;
     QSet<quint32> surrogatePairs;
     bool newUnits = false;
-    for (const QString &name : names) {
-        const char16_t *units = reinterpret_cast<const char16_t *>(name.utf16());
+    for (qsizetype n = 0; n < names.size(); ++n) {
+        const QStringView name = names.at(n);
+        const char16_t *units = name.utf16();
         const qsizetype size = name.size();
         for (qsizetype i = 0; i < size; ++i) {
             const char16_t unit = units[i];

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "corvana/records/NameTexts.h"
+
 #include <QCollator>
 #include <QHash>
 #include <QLocale>
@@ -35,6 +37,8 @@ public:
     // Makes the characters of `names`, and the pairs of them that follow
     // each other, known. Only what is new costs calls of the collator.
     void learn(const QStringList &names);
+    void learn(const NameTexts &names);
+    void learn(QStringView name);
 
     // Writes the primary weights of `name`, from the `skip`-th on, to `out`
     // (at most `max`); returns how many were written. Weights are 1 to
@@ -53,6 +57,8 @@ private:
     };
     struct Classes;
 
+    template <typename Names>
+    void learnAll(const Names &names);
     template <typename Visit>
     void forEachElement(QStringView name, Visit visit) const;
     const Element &elementAt(QStringView name, qsizetype &i) const;

@@ -1,6 +1,6 @@
 #include "corvana/records/NameIndex.h"
 
-quint64 NameIndex::keyOf(QStringView name)
+quint64 NameIndex::keyOf(QByteArrayView name)
 {
     // A fixed seed: the key must not change while the index lives.
     return quint64(qHash(name, size_t(0x5bd1e995)));

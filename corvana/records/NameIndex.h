@@ -1,7 +1,7 @@
 #pragma once
 
+#include <QByteArrayView>
 #include <QHash>
-#include <QStringView>
 #include <vector>
 
 // Positions of the contacts in the collection by name, so that a look-up
@@ -11,7 +11,8 @@
 // order, and the caller confirms the name at each position it visits.
 class NameIndex {
 public:
-    static quint64 keyOf(QStringView name);
+    // The key of a name in UTF-8, as the collection holds it.
+    static quint64 keyOf(QByteArrayView name);
 
     void clear();
     // Room for positions up to `contacts` (names repeat, so the table of

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "corvana/records/NameTexts.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -12,7 +14,8 @@ public:
 
     virtual void clear() = 0;
     // Replaces every entry by `names` (in any order; the list sorts them).
-    virtual void setNames(QStringList names) = 0;
+    virtual void setNames(NameTexts names) = 0;
+    void setNames(const QStringList &names) { setNames(NameTexts(names)); }
     virtual int count() const = 0;
     virtual QString entry(int index) const = 0;
     // Index of the first entry equal to `name` (letter case counts), or -1.

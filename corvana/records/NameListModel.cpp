@@ -5,7 +5,9 @@
 #include <QVarLengthArray>
 
 #include <algorithm>
+#include <future>
 #include <memory>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -39,21 +41,29 @@ bool sameWeights(const SortKey &a, const SortKey &b)
     return a.rest == b.rest && std::equal(std::begin(a.words), std::end(a.words), std::begin(b.words));
 }
 
-bool keyLess(const SortKey &a, const SortKey &b)
+// Orders by the weights alone: names that agree in them stay together.
+inline bool weightsLess(const SortKey &a, const SortKey &b)
 {
     for (int w = 0; w < KeyWords; ++w) {
         if (a.words[w] != b.words[w])
             return a.words[w] < b.words[w];
     }
-    if (a.rest != b.rest)
-        return a.rest < b.rest;
+    return a.rest < b.rest;
+}
+
+inline bool keyLess(const SortKey &a, const SortKey &b)
+{
+    if (weightsLess(a, b))
+        return true;
+    if (weightsLess(b, a))
+        return false;
     return a.index < b.index;
 }
 
 // Sorts `keys`, whose names agree in their first `from` primary weights.
-void sortKeys(SortKey *begin, SortKey *end, const QStringList &names, const NameCollation &collation, qsizetype from)
+void sortKeys(SortKey *begin, SortKey *end, const NameTexts &names, const NameCollation &collation, qsizetype from)
 {
-    std::sort(begin, end, keyLess);
+    std::sort(begin, end, [](const SortKey &a, const SortKey &b) { return keyLess(a, b); });
     for (SortKey *run = begin; run != end;) {
         SortKey *runEnd = run + 1;
         while (runEnd != end && sameWeights(*run, *runEnd))
@@ -65,7 +75,7 @@ void sortKeys(SortKey *begin, SortKey *end, const QStringList &names, const Name
                 sortKeys(run, runEnd, names, collation, from + WeightsPerKey);
             } else {
                 // The same letters: by accents, then exact text, then as given.
-                const QString &first = names.at(run->index);
+                const QStringView first = names.at(run->index);
                 const bool identical = std::all_of(run + 1, runEnd,
                                                    [&](const SortKey &key) { return names.at(key.index) == first; });
                 if (!identical) {
@@ -78,6 +88,59 @@ void sortKeys(SortKey *begin, SortKey *end, const QStringList &names, const Name
         }
         run = runEnd;
     }
+}
+
+// Runs `first` on another thread and `second` on this one, when the list
+// is long enough for that to pay; otherwise one after the other.
+template <typename First, typename Second>
+void inTwo(bool worthIt, First first, Second second)
+{
+    if (!worthIt || std::thread::hardware_concurrency() < 2) {
+        first();
+        second();
+        return;
+    }
+    std::future<void> other = std::async(std::launch::async, first);
+    second();
+    other.get();
+}
+
+// The order of `names` as the collation has it; equal names keep their
+// order. A long list is sorted in two parts on two processors: the keys are
+// split at the median of a sample, so that every name of the first part
+// sorts before every name of the second.
+std::vector<quint32> sortedOrder(const NameTexts &names, const NameCollation &collation)
+{
+    const qsizetype count = names.size();
+    const bool large = count >= 100000;
+    std::unique_ptr<SortKey[]> keys(new SortKey[size_t(count)]);
+    auto makeKeys = [&](qsizetype from, qsizetype to) {
+        for (qsizetype i = from; i < to; ++i) {
+            keys[i].index = quint32(i);
+            setSortKey(keys[i], collation, names.at(i), 0);
+        }
+    };
+    inTwo(
+        large, [&] { makeKeys(0, count / 2); }, [&] { makeKeys(count / 2, count); });
+
+    SortKey *split = keys.get();
+    if (large) {
+        std::vector<SortKey> sample;
+        for (qsizetype i = 0; i < 255; ++i)
+            sample.push_back(keys[i * count / 255]);
+        std::nth_element(sample.begin(), sample.begin() + 127, sample.end(), keyLess);
+        const SortKey middle = sample[127];
+        split = std::partition(keys.get(), keys.get() + count,
+                               [&](const SortKey &key) { return weightsLess(key, middle); });
+    }
+    inTwo(
+        large, [&] { sortKeys(keys.get(), split, names, collation, 0); },
+        [&] { sortKeys(split, keys.get() + count, names, collation, 0); });
+
+    std::vector<quint32> order(static_cast<size_t>(count));
+    for (qsizetype i = 0; i < count; ++i)
+        order[size_t(i)] = keys[i].index;
+    return order;
 }
 
 } // namespace
@@ -121,40 +184,23 @@ QVariant NameListModel::data(const QModelIndex &index, int role) const
     if (!index.isValid() || index.row() >= m_names.size())
         return {};
     if (role == Qt::DisplayRole || role == Qt::EditRole || role == Qt::ToolTipRole)
-        return m_names.at(index.row());
+        return m_names.at(index.row()).toString();
     return {};
 }
 
 void NameListModel::clear()
 {
-    setNames({});
+    setNames(NameTexts());
 }
 
-void NameListModel::setNames(QStringList names)
+void NameListModel::setNames(NameTexts names)
 {
     m_collation.learn(names);
-    const qsizetype count = names.size();
-    std::unique_ptr<SortKey[]> keys(new SortKey[size_t(count)]);
-    for (qsizetype i = 0; i < count; ++i) {
-        keys[i].index = quint32(i);
-        setSortKey(keys[i], m_collation, names.at(i), 0);
-    }
-    sortKeys(keys.get(), keys.get() + count, names, m_collation, 0);
-    // Only the order is needed from here on; the keys go before the sorted
-    // list is made, so both never take memory at once.
-    std::vector<quint32> order(static_cast<size_t>(count));
-    for (qsizetype i = 0; i < count; ++i)
-        order[size_t(i)] = keys[i].index;
-    keys.reset();
-
-    QStringList sorted;
-    sorted.reserve(count);
-    for (const quint32 from : order)
-        sorted.append(std::move(names[from]));
+    names.permute(sortedOrder(names, m_collation));
 
     const ProgramChange change(this);
     beginResetModel();
-    m_names = std::move(sorted);
+    m_names = std::move(names);
     m_likeKeys.clear();
     m_likeKeys.shrink_to_fit();
     m_likeKeysMade = false;
@@ -168,7 +214,7 @@ int NameListModel::count() const
 
 QString NameListModel::entry(int index) const
 {
-    return index >= 0 && index < m_names.size() ? m_names.at(index) : QString();
+    return index >= 0 && index < m_names.size() ? m_names.at(index).toString() : QString();
 }
 
 int NameListModel::indexOf(const QString &name) const
@@ -179,10 +225,16 @@ int NameListModel::indexOf(const QString &name) const
 
 int NameListModel::placeOf(const QString &name, qsizetype equalBefore) const
 {
-    const auto first = std::lower_bound(
-        m_names.cbegin(), m_names.cend(), name,
-        [this](const QString &entry, const QString &wanted) { return m_collation.compare(entry, wanted) < 0; });
-    qsizetype place = first - m_names.cbegin();
+    qsizetype below = 0;
+    qsizetype above = m_names.size();
+    while (below < above) {
+        const qsizetype middle = below + (above - below) / 2;
+        if (m_collation.compare(m_names.at(middle), name) < 0)
+            below = middle + 1;
+        else
+            above = middle;
+    }
+    qsizetype place = below;
     for (qsizetype equal = 0; equal < equalBefore && place < m_names.size() && m_names.at(place) == name; ++equal)
         ++place;
     return int(place);
@@ -190,7 +242,7 @@ int NameListModel::placeOf(const QString &name, qsizetype equalBefore) const
 
 int NameListModel::insertEntry(const QString &name, qsizetype equalBefore)
 {
-    m_collation.learn({name});
+    m_collation.learn(QStringView(name));
     const int row = placeOf(name, equalBefore);
     const ProgramChange change(this);
     beginInsertRows(QModelIndex(), row, row);
@@ -219,7 +271,7 @@ int NameListModel::renameEntry(int index, const QString &name, qsizetype equalBe
         return -1;
     if (m_names.at(index) == name)
         return index;
-    m_collation.learn({name});
+    m_collation.learn(QStringView(name));
     removeLikeKey(m_names.at(index));
     addLikeKey(name);
     // The entry's old text differs from `name`, so it lies outside the run of
@@ -232,10 +284,10 @@ int NameListModel::renameEntry(int index, const QString &name, qsizetype equalBe
         // Qt counts the destination in the rows before the move.
         beginMoveRows(QModelIndex(), index, index, QModelIndex(), place > index ? place + 1 : place);
         m_names.move(index, place);
-        m_names[place] = name;
+        m_names.replace(place, name);
         endMoveRows();
     } else {
-        m_names[place] = name;
+        m_names.replace(place, name);
     }
     const QModelIndex changed = this->index(place);
     emit dataChanged(changed, changed);
@@ -336,8 +388,8 @@ bool NameListModel::hasEntryLike(const QString &name) const
 {
     if (!m_likeKeysMade) {
         m_likeKeys.reserve(size_t(m_names.size()));
-        for (const QString &entry : m_names)
-            m_likeKeys.push_back(likeKeyOf(entry));
+        for (qsizetype i = 0; i < m_names.size(); ++i)
+            m_likeKeys.push_back(likeKeyOf(m_names.at(i)));
         std::sort(m_likeKeys.begin(), m_likeKeys.end());
         m_likeKeysMade = true;
     }
@@ -347,6 +399,9 @@ bool NameListModel::hasEntryLike(const QString &name) const
     // decide. Only a name that is listed, or one of the rare others with a
     // listed name's hash, takes this walk.
     const QString wanted = platform::trimSpaces(name).toUpper();
-    return std::any_of(m_names.cbegin(), m_names.cend(),
-                       [&](const QString &entry) { return platform::trimSpaces(entry).toUpper() == wanted; });
+    for (qsizetype i = 0; i < m_names.size(); ++i) {
+        if (platform::trimSpaces(m_names.at(i)).toString().toUpper() == wanted)
+            return true;
+    }
+    return false;
 }

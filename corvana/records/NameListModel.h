@@ -29,7 +29,8 @@ public:
     QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
 
     void clear() override;
-    void setNames(QStringList names) override;
+    using NameList::setNames;
+    void setNames(NameTexts names) override;
     int count() const override;
     QString entry(int index) const override;
     int indexOf(const QString &name) const override;
@@ -77,6 +78,6 @@ private:
     mutable bool m_likeKeysMade = false;
 
     NameCollation m_collation;
-    QStringList m_names;
+    NameTexts m_names;
     QItemSelectionModel *m_selection;
 };

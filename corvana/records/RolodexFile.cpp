@@ -1,7 +1,7 @@
 #include "corvana/records/RolodexFile.h"
 
+#include "corvana/records/ContactStore.h"
 #include "corvana/records/TextCodec.h"
-#include "corvana/records/clsCorvana.h"
 
 #include "corvana/records/FileReplacer.h"
 
@@ -157,6 +157,19 @@ QString RolodexLineDecoder::decode(QByteArrayView line, bool &switched)
     return decodeWindows1252(line);
 }
 
+QByteArrayView RolodexLineDecoder::toUtf8(QByteArrayView line, QByteArray &converted, bool &switched)
+{
+    switched = false;
+    if (m_encoding == TextEncoding::Utf8) {
+        if (isValidUtf8(line))
+            return line;
+        m_encoding = TextEncoding::Windows1252;
+        switched = true;
+    }
+    converted = decodeWindows1252(line).toUtf8();
+    return converted;
+}
+
 QString readRolodexRecords(const QString &path, QStringList &records, RolodexFormat &format, FileSnapshot &snapshot)
 {
     RolodexLineReader reader(path);
@@ -220,19 +233,19 @@ namespace {
 
 enum class WriteResult { Written, Failed, DoesNotFit };
 
-WriteResult writeLines(FileReplacer &file, const std::vector<clsCorvana> &records, const RolodexFormat &format)
+WriteResult writeLines(FileReplacer &file, const ContactStore &records, const RolodexFormat &format)
 {
     QByteArray block;
     block.reserve(BlockSize + 4096);
     if (format.byteOrderMark)
         block.append(Utf8Bom);
-    for (const clsCorvana &record : records) {
-        const QString &text = record.Address();
-        if (text == DeletedRecord)
+    for (qsizetype i = 0; i < records.size(); ++i) {
+        if (records.isDeleted(i))
             continue;
+        // The records are held as UTF-8 already.
         if (format.encoding == TextEncoding::Utf8) {
-            block.append(text.toUtf8());
-        } else if (!appendWindows1252(text, block)) {
+            block.append(records.utf8(i));
+        } else if (!appendWindows1252(records.text(i), block)) {
             return WriteResult::DoesNotFit;
         }
         block.append("\r\n", 2);
@@ -249,8 +262,7 @@ WriteResult writeLines(FileReplacer &file, const std::vector<clsCorvana> &record
 
 } // namespace
 
-QString writeRolodexFile(const QString &path, const std::vector<clsCorvana> &records, RolodexFormat &format,
-                         FileSnapshot *written)
+QString writeRolodexFile(const QString &path, const ContactStore &records, RolodexFormat &format, FileSnapshot *written)
 {
     RolodexFormat writing = format;
     for (;;) {

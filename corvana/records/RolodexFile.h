@@ -10,7 +10,7 @@
 #include <QStringList>
 #include <vector>
 
-class clsCorvana;
+class ContactStore;
 
 // How a rolodex file is stored, so that it is written back the way it came.
 struct RolodexFormat {
@@ -65,6 +65,9 @@ public:
     // Windows-1252; the lines decoded before it must be decoded again with
     // redecode().
     QString decode(QByteArrayView line, bool &switched);
+    // The same line as UTF-8: `line` itself while the file is UTF-8,
+    // otherwise its conversion, kept in `converted`.
+    QByteArrayView toUtf8(QByteArrayView line, QByteArray &converted, bool &switched);
     static QString redecode(const QString &utf8Line);
     TextEncoding encoding() const { return m_encoding; }
 
@@ -97,5 +100,5 @@ inline const QString NotTextTitle = QStringLiteral("Open Corvana file");
 // written as UTF-8 instead, and `format` says so afterwards. Returns the
 // system's description of a failure, or the empty text; `written`, when
 // given, gets the snapshot of the bytes written.
-QString writeRolodexFile(const QString &path, const std::vector<clsCorvana> &records, RolodexFormat &format,
+QString writeRolodexFile(const QString &path, const ContactStore &records, RolodexFormat &format,
                          FileSnapshot *written = nullptr);

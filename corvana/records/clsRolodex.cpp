@@ -1,12 +1,15 @@
 #include "corvana/records/clsRolodex.h"
 
 #include "corvana/records/CaseFolding.h"
+#include "corvana/records/ContactStore.h"
 #include "corvana/records/FieldParsing.h"
 #include "corvana/records/FieldToolkit.h"
 #include "corvana/records/NameIndex.h"
 #include "corvana/records/NameList.h"
+#include "corvana/records/NameTexts.h"
 #include "corvana/records/RolodexFile.h"
 #include "corvana/records/StatusLine.h"
+#include "corvana/records/TextCodec.h"
 #include "corvana/settings/Settings.h"
 
 #include <limits>
@@ -35,6 +38,8 @@ QString asOneLine(const QString &record)
 } // namespace
 
 struct clsRolodex::Private {
+    using Place = ContactStore::Place;
+
     Private(StatusLine &statusLine, NameList &names)
         : status(statusLine)
         , nameList(names)
@@ -43,19 +48,20 @@ struct clsRolodex::Private {
 
     StatusLine &status;
     NameList &nameList;
-    std::vector<clsCorvana> contacts;
+    ContactStore contacts;
     NameIndex index;
     RolodexFormat format;
     // False from a change of the names until `nameList` is filled again.
     bool namesListed = true;
-    // The file last read or written, what it held then and whether a
-    // contact changed since.
+    // The file last read or written, what it held then (places in
+    // `contacts`' blocks, which keep the old versions of changed records)
+    // and whether a contact changed since.
     QString knownPath;
     FileSnapshot known;
-    QStringList knownRecords;
+    std::vector<Place> knownRecords;
     bool modified = false;
 
-    void remember(const QString &path, const FileSnapshot &snapshot, QStringList records)
+    void remember(const QString &path, const FileSnapshot &snapshot, std::vector<Place> records)
     {
         knownPath = path;
         known = snapshot;
@@ -64,31 +70,40 @@ struct clsRolodex::Private {
     }
 
     // The records a save writes: every contact not deleted.
-    QStringList liveRecords() const
+    std::vector<Place> livePlaces() const
+    {
+        std::vector<Place> places;
+        places.reserve(size_t(contacts.size()));
+        for (qsizetype i = 0; i < contacts.size(); ++i) {
+            if (!contacts.isDeleted(i))
+                places.push_back(contacts.place(i));
+        }
+        return places;
+    }
+
+    QStringList texts(const std::vector<Place> &places) const
     {
         QStringList records;
-        records.reserve(qsizetype(contacts.size()));
-        for (const clsCorvana &contact : contacts) {
-            if (contact.Address() != DeletedRecord)
-                records.append(contact.Address());
-        }
+        records.reserve(qsizetype(places.size()));
+        for (const Place &place : places)
+            records.append(contacts.textAt(place));
         return records;
     }
 
-    bool nameListCurrent() const { return namesListed || (contacts.empty() && nameList.count() == 0); }
+    bool nameListCurrent() const { return namesListed || (contacts.isEmpty() && nameList.count() == 0); }
 
     // Deleted contacts are not listed.
     static bool listed(QStringView name) { return name != DeletedRecord; }
 
     // How many contacts before `position` are named exactly `name`: in the
     // name list, their entries come before this one's.
-    qsizetype namedBefore(qsizetype position, QStringView name) const
+    qsizetype namedBefore(qsizetype position, QByteArrayView name) const
     {
         qsizetype before = 0;
         index.find(NameIndex::keyOf(name), [&](qsizetype p) {
             if (p >= position)
                 return true;
-            if (recordName(contacts[size_t(p)].Address()) == name)
+            if (contacts.nameUtf8(p) == name)
                 ++before;
             return false;
         });
@@ -104,12 +119,12 @@ struct clsRolodex::Private {
     {
         if (!nameListCurrent())
             return;
-        const QString newName = recordName(contacts[size_t(position)].Address()).toString();
+        const QString newName = contacts.name(position);
         if (newName == oldName)
             return;
         const int oldEntry = listed(oldName) ? nameList.indexOf(oldName) : -1;
         if (listed(newName)) {
-            const qsizetype equalBefore = namedBefore(position, newName);
+            const qsizetype equalBefore = namedBefore(position, contacts.nameUtf8(position));
             if (oldEntry >= 0)
                 nameList.renameEntry(oldEntry, newName, equalBefore);
             else
@@ -120,29 +135,28 @@ struct clsRolodex::Private {
         namesListed = true;
     }
 
-    static quint64 keyOf(const clsCorvana &contact) { return NameIndex::keyOf(recordName(contact.Address())); }
+    quint64 keyAt(qsizetype position) const { return NameIndex::keyOf(contacts.nameUtf8(position)); }
 
     // Position of the first contact named `name`, or -1.
     qsizetype find(const QString &name) const
     {
-        return index.find(NameIndex::keyOf(name),
-                          [&](qsizetype p) { return recordName(contacts[size_t(p)].Address()) == name; });
+        const QByteArray wanted = name.toUtf8();
+        return index.find(NameIndex::keyOf(wanted), [&](qsizetype p) { return contacts.nameUtf8(p) == wanted; });
     }
 
-    void append(QString record)
+    void append(QStringView record)
     {
-        contacts.emplace_back(std::move(record));
-        index.append(qsizetype(contacts.size()) - 1, keyOf(contacts.back()));
+        contacts.append(record);
+        index.append(contacts.size() - 1, keyAt(contacts.size() - 1));
     }
 
     // Gives the contact at `position` a new record string, moving it to its
     // new name in the index.
-    void replace(qsizetype position, QString record)
+    void replace(qsizetype position, QStringView record)
     {
-        clsCorvana &contact = contacts[size_t(position)];
-        const quint64 oldKey = keyOf(contact);
-        contact.setAddress(record);
-        const quint64 newKey = keyOf(contact);
+        const quint64 oldKey = keyAt(position);
+        contacts.set(position, record);
+        const quint64 newKey = keyAt(position);
         if (newKey != oldKey) {
             index.remove(position, oldKey);
             index.insert(position, newKey);
@@ -164,8 +178,9 @@ QString clsRolodex::GlobalSearch(const QString &sSearch) const
 {
     QString result;
     const QString search = foldedText(sSearch);
-    for (const clsCorvana &contact : d->contacts) {
-        const QString &record = contact.Address();
+    std::vector<char16_t> buffer;
+    for (qsizetype i = 0; i < d->contacts.size(); ++i) {
+        const QStringView record = d->contacts.decode(i, buffer);
         // Nothing is found in an empty record, not even the empty text.
         if (!record.isEmpty() && indexOfFolded(record, search) >= 0) {
             result += recordName(record);
@@ -185,7 +200,7 @@ void clsRolodex::AddNewAddress(const QString &sSTR)
     d->modified = true;
     if (wasListed) {
         // The newest contact comes after every other of its name.
-        const QString name = recordName(d->contacts.back().Address()).toString();
+        const QString name = d->contacts.name(d->contacts.size() - 1);
         if (Private::listed(name))
             d->nameList.insertEntry(name, std::numeric_limits<qsizetype>::max());
         d->namesListed = true;
@@ -194,7 +209,7 @@ void clsRolodex::AddNewAddress(const QString &sSTR)
 
 qsizetype clsRolodex::TotalRecords() const
 {
-    return qsizetype(d->contacts.size());
+    return d->contacts.size();
 }
 
 void clsRolodex::DeleteAddress(const QString &sName)
@@ -204,7 +219,7 @@ void clsRolodex::DeleteAddress(const QString &sName)
     // deletable.
     const qsizetype position = d->find(sName);
     if (position >= 0) {
-        const QString name = recordName(d->contacts[size_t(position)].Address()).toString();
+        const QString name = d->contacts.name(position);
         d->replace(position, DeletedRecord);
         d->modified = true;
         d->relist(position, name);
@@ -214,21 +229,22 @@ void clsRolodex::DeleteAddress(const QString &sName)
 void clsRolodex::EmptyCollection()
 {
     d->contacts.clear();
-    d->contacts.shrink_to_fit();
     d->index.clear();
     d->format = RolodexFormat();
     d->namesListed = false;
-    d->remember(QString(), FileSnapshot(), QStringList());
+    d->remember(QString(), FileSnapshot(), {});
 }
 
 void clsRolodex::FillListBox(NameList &listbox, const QString &sHighName) const
 {
-    QStringList names;
-    names.reserve(qsizetype(d->contacts.size()));
-    for (const clsCorvana &contact : d->contacts) {
-        const QStringView name = recordName(contact.Address());
-        if (name != DeletedRecord)
-            names.append(name.toString());
+    // The names go to the list in blocks of their own, decoded straight
+    // from the records: no string per name.
+    NameTexts names;
+    names.reserve(d->contacts.size());
+    for (qsizetype i = 0; i < d->contacts.size(); ++i) {
+        const QByteArrayView name = d->contacts.nameUtf8(i);
+        if (name != "*")
+            names.appendUtf8(name);
     }
     listbox.setNames(std::move(names));
     if (&listbox == &d->nameList)
@@ -240,7 +256,7 @@ void clsRolodex::FillListBox(NameList &listbox, const QString &sHighName) const
 QString clsRolodex::GetAddress(const QString &sName) const
 {
     const qsizetype position = d->find(sName);
-    return position >= 0 ? d->contacts[size_t(position)].Address() : QString();
+    return position >= 0 ? d->contacts.text(position) : QString();
 }
 
 FileOutcome clsRolodex::SaveFile(const QString &sFile)
@@ -250,8 +266,12 @@ FileOutcome clsRolodex::SaveFile(const QString &sFile)
     FileSnapshot written;
     try {
         failure = writeRolodexFile(sFile, d->contacts, d->format, &written);
-        if (failure.isEmpty())
-            d->remember(sFile, written, d->liveRecords());
+        if (failure.isEmpty()) {
+            // What was replaced since the last read or save is no longer
+            // needed for a merge: the file now holds the collection.
+            d->contacts.compactDroppingOthers(d->knownRecords);
+            d->remember(sFile, written, d->livePlaces());
+        }
     } catch (const std::bad_alloc &) {
         failure = QStringLiteral("Out of memory");
     }
@@ -267,28 +287,29 @@ FileOutcome clsRolodex::GetFile(const QString &sFile)
 {
     RolodexLineReader reader(sFile);
     RolodexLineDecoder decoder;
-    const size_t firstNew = d->contacts.size();
-    QString firstLine;
+    const qsizetype firstNew = d->contacts.size();
+    QByteArray firstLine;
     QString failure;
     bool opened = false;
     try {
         opened = reader.open();
         if (opened) {
             QByteArrayView bytes;
+            QByteArray converted;
             qint64 count = 0;
             while (reader.next(bytes)) {
                 bool switched = false;
-                QString line = decoder.decode(bytes, switched);
+                const QByteArrayView line = decoder.toUtf8(bytes, converted, switched);
                 if (switched) {
-                    // Every line so far was valid UTF-8, but the file is not.
-                    for (size_t i = firstNew; i < d->contacts.size(); ++i)
-                        d->contacts[i].setAddress(RolodexLineDecoder::redecode(d->contacts[i].Address()));
-                    firstLine = RolodexLineDecoder::redecode(firstLine);
+                    // Every line so far was valid UTF-8, kept as it was
+                    // read, but the file is not.
+                    for (qsizetype i = firstNew; i < d->contacts.size(); ++i)
+                        d->contacts.set(i, decodeWindows1252(d->contacts.utf8(i)));
                 }
                 if (count == 0)
-                    firstLine = line;
+                    firstLine = bytes.toByteArray();
                 if (!line.isEmpty())
-                    d->contacts.emplace_back(std::move(line));
+                    d->contacts.appendUtf8(line);
                 ++count;
                 if (count % ProgressEvery == 0)
                     d->status.setStatusText(ProgressText.arg(count), true);
@@ -302,16 +323,16 @@ FileOutcome clsRolodex::GetFile(const QString &sFile)
 
     // Index what was read, whether the whole file or the part before a
     // failure: those contacts stay.
-    d->index.reserveChain(qsizetype(d->contacts.size()));
-    for (size_t i = firstNew; i < d->contacts.size(); ++i)
-        d->index.append(qsizetype(i), Private::keyOf(d->contacts[i]));
+    d->index.reserveChain(d->contacts.size());
+    for (qsizetype i = firstNew; i < d->contacts.size(); ++i)
+        d->index.append(i, d->keyAt(i));
     if (opened)
         d->format = RolodexFormat{decoder.encoding(), reader.hadByteOrderMark()};
     {
-        QStringList read;
-        read.reserve(qsizetype(d->contacts.size() - firstNew));
-        for (size_t i = firstNew; i < d->contacts.size(); ++i)
-            read.append(d->contacts[i].Address());
+        std::vector<Private::Place> read;
+        read.reserve(size_t(d->contacts.size() - firstNew));
+        for (qsizetype i = firstNew; i < d->contacts.size(); ++i)
+            read.push_back(d->contacts.place(i));
         // A file read only in part is known by what it holds, so a later
         // save does not take it for another program's change.
         d->remember(sFile, opened && failure.isEmpty() ? reader.snapshot() : FileSnapshot::of(sFile), std::move(read));
@@ -325,7 +346,9 @@ FileOutcome clsRolodex::GetFile(const QString &sFile)
         return outcome;
     }
 
-    FillListBox(d->nameList, Delimiter(firstLine, TAB, FieldName));
+    const QString firstText = decoder.encoding() == TextEncoding::Utf8 ? QString::fromUtf8(firstLine)
+                                                                       : decodeWindows1252(firstLine);
+    FillListBox(d->nameList, Delimiter(firstText, TAB, FieldName));
     if (d->nameList.count() > 0) {
         d->nameList.clearSelection();
         d->nameList.setSelected(0, true);
@@ -353,13 +376,12 @@ qint16 clsRolodex::UpdateAddress(const QString &sName, const QString &sAddress, 
     if (!IsBlankName(sName)) {
         const qsizetype position = d->find(sName);
         if (position >= 0) {
-            QString record = asOneLine(sAddress);
-            const QString &old = d->contacts[size_t(position)].Address();
-            const QString oldName = recordName(old).toString();
-            if (record != old)
+            const QString record = asOneLine(sAddress);
+            const QString oldName = d->contacts.name(position);
+            if (record != d->contacts.text(position))
                 d->modified = true;
             renamed = recordName(record) != oldName;
-            d->replace(position, std::move(record));
+            d->replace(position, record);
             d->relist(position, oldName);
         } else {
             renamed = !sAddress.isEmpty();
@@ -373,23 +395,18 @@ qint16 clsRolodex::UpdateAddress(const QString &sName, const QString &sAddress, 
 
 QStringList clsRolodex::AllRecords() const
 {
-    QStringList records;
-    records.reserve(qsizetype(d->contacts.size()));
-    for (const clsCorvana &contact : d->contacts)
-        records.append(contact.Address());
-    return records;
+    return recordStrings(d->contacts);
 }
 
 void clsRolodex::ReplaceAddressAt(qsizetype position, const QString &sAddress)
 {
-    if (position < 0 || position >= qsizetype(d->contacts.size()))
+    if (position < 0 || position >= d->contacts.size())
         return;
-    QString record = asOneLine(sAddress);
-    const QString &old = d->contacts[size_t(position)].Address();
-    if (record == old)
+    const QString record = asOneLine(sAddress);
+    if (record == d->contacts.text(position))
         return;
-    const QString oldName = recordName(old).toString();
-    d->replace(position, std::move(record));
+    const QString oldName = d->contacts.name(position);
+    d->replace(position, record);
     d->modified = true;
     d->relist(position, oldName);
 }
@@ -401,7 +418,7 @@ void clsRolodex::DeleteAddressAt(qsizetype position)
 
 void clsRolodex::AdoptFile(const QString &sFile)
 {
-    d->remember(sFile, FileSnapshot::of(sFile), QStringList());
+    d->remember(sFile, FileSnapshot::of(sFile), {});
 }
 
 FileOnDisk clsRolodex::CheckFileOnDisk(const QString &sFile, bool quick) const
@@ -421,7 +438,7 @@ ReloadPlan clsRolodex::PlanReload(const QString &sFile) const
     try {
         plan.failure = readRolodexRecords(sFile, plan.fileRecords, plan.format, plan.snapshot);
         if (plan.failure.isEmpty())
-            plan.merge = mergeRolodex(d->knownRecords, d->liveRecords(), plan.fileRecords);
+            plan.merge = mergeRolodex(d->texts(d->knownRecords), d->texts(d->livePlaces()), plan.fileRecords);
     } catch (const std::bad_alloc &) {
         plan.failure = QStringLiteral("Out of memory");
     }
@@ -432,12 +449,24 @@ void clsRolodex::ApplyReload(const ReloadPlan &plan)
 {
     d->contacts.clear();
     d->index.clear();
-    d->contacts.reserve(size_t(plan.merge.records.size()));
+    d->contacts.reserve(plan.merge.records.size());
     d->index.reserveChain(plan.merge.records.size());
-    for (const QString &record : plan.merge.records)
+    // Most merged records are the file's own strings: those are kept once
+    // and remembered as the file's.
+    QHash<const QChar *, qsizetype> positionOfText;
+    for (const QString &record : plan.merge.records) {
+        positionOfText.insert(record.constData(), d->contacts.size());
         d->append(record);
+    }
+    std::vector<Private::Place> fileRecords;
+    fileRecords.reserve(size_t(plan.fileRecords.size()));
+    for (const QString &record : plan.fileRecords) {
+        const qsizetype position = positionOfText.value(record.constData(), -1);
+        fileRecords.push_back(position >= 0 && plan.merge.records.at(position) == record ? d->contacts.place(position)
+                                                                                         : d->contacts.keep(record));
+    }
     d->format = plan.format;
     d->namesListed = false;
-    d->remember(plan.path, plan.snapshot, plan.fileRecords);
+    d->remember(plan.path, plan.snapshot, std::move(fileRecords));
     d->modified = plan.merge.ownChanges > 0;
 }

@@ -1,6 +1,8 @@
 #include "../support/MainWindowFixture.h"
 
 #include "corvana/mainwindow/OpenFileGuard.h"
+#include "corvana/records/NameListModel.h"
+#include "corvana/records/RolodexFileWatch.h"
 #include "corvana/records/RolodexLock.h"
 #include "corvana/records/clsRolodex.h"
 #include "corvana/session/CorvanaSession.h"
@@ -284,6 +286,66 @@ private slots:
         QVERIFY(!QFile::exists(lockPath()));
         QCOMPARE(QDir(folder->path(".")).entryList({"*friends*"}, QDir::Files | QDir::Hidden),
                  QStringList({"friends.crv"}));
+    }
+
+    // A long load lets the program run: timers tick and the window paints
+    // while the status bar counts. Closing the window meanwhile waits for
+    // the end of the load; another program's change made meanwhile is
+    // looked at once the load is done, against what was read.
+    void duringALongLoad_data()
+    {
+        QTest::addColumn<QString>("meanwhile");
+        QTest::newRow("the window is closed") << "close";
+        QTest::newRow("another program writes the file") << "write";
+    }
+    void duringALongLoad()
+    {
+        QFETCH(QString, meanwhile);
+        QStringList lines;
+        for (int i = 0; i < 3000; ++i)
+            lines << record({QStringLiteral("Name %1").arg(i, 4, 10, QLatin1Char('0')), "Street"});
+        file = folder->writeRolodex(QStringLiteral("large.crv"), lines);
+        const QByteArray original = bytesOf(file);
+
+        QStringList statusDuringLoad;
+        bool closed = true;
+        QTimer meanwhileTimer;
+        meanwhileTimer.setInterval(0);
+        connect(&meanwhileTimer, &QTimer::timeout, this, [&] {
+            for (QWidget *widget : QApplication::topLevelWidgets()) {
+                auto *loading = qobject_cast<frmMain *>(widget);
+                if (!loading || !statusDuringLoad.isEmpty())
+                    continue;
+                const QString status = control<StatusPanel>(loading, "txtStat")->statusText();
+                if (!status.startsWith("Getting entry"))
+                    continue;
+                statusDuringLoad << status;
+                if (meanwhile == "close") {
+                    closed = loading->close();
+                } else {
+                    anotherProgramWrites(lines + QStringList({zoe}));
+                    QTest::qWait(3 * RolodexFileWatch::SettleMilliseconds); // the watch reports it
+                }
+            }
+        });
+        meanwhileTimer.start();
+        window = startOn(file);
+        meanwhileTimer.stop();
+        QCOMPARE(statusDuringLoad.size(), 1);
+
+        if (meanwhile == "close") {
+            QVERIFY(!closed);
+            // Closed once loaded, with every contact written back.
+            QVERIFY(!window->isVisible());
+            QCOMPARE(bytesOf(file), original);
+            QVERIFY(!QFile::exists(lockPath()));
+        } else {
+            QCOMPARE(dialogs->boxes.size(), 1);
+            QCOMPARE(dialogs->boxes[0].text, OpenFileGuard::reloadQuestion(file));
+            QCOMPARE(window->nameList()->count(), 3001);
+            QCOMPARE(window->nameList()->entry(3000), QString("Zoe"));
+            QCOMPARE(window->rolodex()->TotalRecords(), qsizetype(3001));
+        }
     }
 
     void theWatchOffersAReloadWhenNothingIsUnsaved()

@@ -84,10 +84,13 @@ private slots:
     void largeListsSortLikeTheCollator_data()
     {
         QTest::addColumn<QLocale>("locale");
+        QTest::addColumn<int>("count");
         for (const QLocale &locale : {QLocale(QLocale::English), QLocale(QLocale::German), QLocale(QLocale::Swedish),
                                       QLocale(QLocale::Danish), QLocale(QLocale::Czech), QLocale(QLocale::Spanish),
                                       QLocale(QLocale::Polish), QLocale(QLocale::Lithuanian)})
-            QTest::newRow(qPrintable(locale.name())) << locale;
+            QTest::newRow(qPrintable(locale.name())) << locale << 20000;
+        // Long enough to be sorted in two parts, on two processors.
+        QTest::newRow("German, sorted in two parts") << QLocale(QLocale::German) << 120000;
     }
     void largeListsSortLikeTheCollator()
     {
@@ -95,10 +98,11 @@ private slots:
         // with accents, letters that sort as two and pairs that sort as one
         // appear everywhere in them.
         QFETCH(QLocale, locale);
+        QFETCH(int, count);
         const QString letters = "aAbBcChHsSzZéÉèüÜöÖøØåÅæÆßœłŁčČ ,.'-09\u00AD";
         QRandomGenerator random(11);
         QStringList names;
-        for (int i = 0; i < 20000; ++i) {
+        for (int i = 0; i < count; ++i) {
             QString name = random.bounded(2) ? "Smithson, " : "smithson, ";
             for (int k = random.bounded(7); k > 0; --k)
                 name += letters[random.bounded(int(letters.size()))];
@@ -120,6 +124,44 @@ private slots:
         }
         QCOMPARE(model.indexOf("Smithson"), -1);
         QCOMPARE(model.indexOf("Smithson, \u4E00"), -1);
+    }
+
+    void manyChangesKeepEveryEntry()
+    {
+        // Changed and removed entries leave their old texts behind, which
+        // are let go from time to time; the entries stay right throughout.
+        auto person = [](int number) {
+            return QStringLiteral("Person %1 with a rather long name").arg(number, 4, 10, QLatin1Char('0'));
+        };
+        QStringList expected;
+        for (int i = 0; i < 300; ++i)
+            expected << person(i * 10);
+        NameListModel model(QLocale(QLocale::English));
+        model.setNames(expected);
+        QRandomGenerator random(5);
+        for (int round = 0; round < 6000; ++round) {
+            const int row = random.bounded(model.count());
+            const QString name = person(random.bounded(5000));
+            switch (round % 4) {
+            case 0:
+            case 1:
+                QCOMPARE(model.entry(model.renameEntry(row, name, 0)), name);
+                expected[row] = name;
+                break;
+            case 2:
+                QCOMPARE(model.entry(model.insertEntry(name, 0)), name);
+                expected << name;
+                break;
+            default:
+                model.removeEntry(row);
+                expected.removeAt(row);
+            }
+            std::sort(expected.begin(), expected.end());
+            if (round % 500 == 0)
+                QCOMPARE(entries(model), expected);
+        }
+        QCOMPARE(entries(model), expected);
+        QCOMPARE(model.indexOf(expected.first()), 0);
     }
 
     void indexOfFindsTheFirstExactEntry()

@@ -132,6 +132,8 @@ private slots:
         QTest::newRow("NUL bytes are kept") << QByteArray("A\0B\tx\r\n\0\r\n", 10);
         QTest::newRow("overlong UTF-8 is Windows-1252") << QByteArray("\xC0\xAF\tx\r\nZo\xC3\xAB\r\n");
         QTest::newRow("UTF-8 surrogate is Windows-1252") << QByteArray("\xED\xA0\x80\r\n");
+        QTest::newRow("a later line begins with a byte order mark") << QByteArray("Ann\r\n\xEF\xBB\xBF"
+                                                                                  "Bob\tx\r\n");
     }
     void bothEncodingsComeBackByteForByte()
     {
@@ -154,6 +156,15 @@ private slots:
         QVERIFY(f.rolodex.GetFile(f.file("late.crv", "Zo\xC3\xAB\r\nM\xFCller\r\n")).succeeded());
         QCOMPARE(f.rolodex.GlobalSearch(""), QStringLiteral("ZoÃ«\tMüller\t"));
         QCOMPARE(f.names.entry(0), QStringLiteral("Müller"));
+        // Only the file's own byte order mark is no character of a contact.
+        f.rolodex.EmptyCollection();
+        QVERIFY(f.rolodex
+                    .GetFile(f.file("marks.crv", "\xEF\xBB\xBF\xEF\xBB\xBF"
+                                                 "Ann\tx\r\n"))
+                    .succeeded());
+        QCOMPARE(f.rolodex.GetAddress(QStringLiteral("\uFEFFAnn")), QStringLiteral("\uFEFFAnn\tx"));
+        QCOMPARE(f.names.entry(0), QStringLiteral("\uFEFFAnn"));
+        QCOMPARE(f.rolodex.GlobalSearch("ann"), QStringLiteral("\uFEFFAnn\t"));
     }
 
     void editedContactsKeepTheFilesEncoding()

@@ -246,6 +246,41 @@ private slots:
         QVERIFY(!f.rolodex.PlanReload(path).failure.isEmpty());
     }
 
+    void manyEditsThenASaveThenReloadsMergeAgainstWhatWasLastWritten()
+    {
+        // Each edit keeps the contact's old version in memory until a save
+        // lets go of it; the merge of a reload starts from what the file
+        // held at the last save, and then from the reload itself.
+        RolodexFixture<> f;
+        const QString path = f.file("a.crv", fileOf({contact("Ann", "1"), contact("Bob", "2")}));
+        QVERIFY(f.rolodex.GetFile(path).succeeded());
+        const QString padding(200, QLatin1Char('x'));
+        for (int i = 0; i < 2000; ++i)
+            f.rolodex.UpdateAddress("Bob", contact("Bob", QString::number(i) + padding));
+        QVERIFY(f.rolodex.SaveFile(path).succeeded());
+        const QString bob = contact("Bob", "1999" + padding);
+        QCOMPARE(readBytes(path), fileOf({contact("Ann", "1"), bob}));
+
+        f.rolodex.UpdateAddress("Ann", contact("Ann", "mine"));
+        replaceByRename(path, fileOf({contact("Ann", "1"), bob, contact("Zoe", "theirs")}));
+        ReloadPlan plan = f.rolodex.PlanReload(path);
+        QCOMPARE(plan.merge.changedOnBothSides, QStringList());
+        f.rolodex.ApplyReload(plan);
+        QCOMPARE(f.rolodex.GetAddress("Ann"), contact("Ann", "mine"));
+        QCOMPARE(f.rolodex.GetAddress("Bob"), bob);
+        QCOMPARE(f.rolodex.GetAddress("Zoe"), contact("Zoe", "theirs"));
+
+        f.rolodex.UpdateAddress("Zoe", contact("Zoe", "mine too"));
+        replaceByRename(path, fileOf({contact("Ann", "1"), bob, contact("Zoe", "theirs"), contact("Yan")}));
+        plan = f.rolodex.PlanReload(path);
+        QCOMPARE(plan.merge.changedOnBothSides, QStringList());
+        f.rolodex.ApplyReload(plan);
+        QCOMPARE(f.rolodex.GetAddress("Ann"), contact("Ann", "mine"));
+        QCOMPARE(f.rolodex.GetAddress("Zoe"), contact("Zoe", "mine too"));
+        QCOMPARE(f.rolodex.GetAddress("Yan"), contact("Yan"));
+        QCOMPARE(f.rolodex.TotalRecords(), qsizetype(4));
+    }
+
     void lockNamesItsOwnerBesideTheFile()
     {
         ScopedProgramFolder home("CORVANA_HOME");
