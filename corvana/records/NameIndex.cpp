@@ -16,6 +16,7 @@ void NameIndex::clear()
 void NameIndex::reserveChain(qsizetype contacts)
 {
     m_next.reserve(size_t(contacts));
+    m_chains.reserve(contacts);
 }
 
 void NameIndex::append(qsizetype position, quint64 key)

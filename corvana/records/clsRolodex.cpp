@@ -12,6 +12,7 @@
 #include "corvana/records/TextCodec.h"
 #include "corvana/settings/Settings.h"
 
+#include <future>
 #include <limits>
 #include <new>
 
@@ -322,10 +323,18 @@ FileOutcome clsRolodex::GetFile(const QString &sFile)
     }
 
     // Index what was read, whether the whole file or the part before a
-    // failure: those contacts stay.
-    d->index.reserveChain(d->contacts.size());
-    for (qsizetype i = firstNew; i < d->contacts.size(); ++i)
-        d->index.append(i, d->keyAt(i));
+    // failure: those contacts stay. The index is made on another processor
+    // while this one fills the name list; both only read the contacts.
+    auto indexRead = [this, firstNew] {
+        d->index.reserveChain(d->contacts.size());
+        for (qsizetype i = firstNew; i < d->contacts.size(); ++i)
+            d->index.append(i, d->keyAt(i));
+    };
+    std::future<void> indexing;
+    if (failure.isEmpty() && d->contacts.size() - firstNew >= 100000)
+        indexing = std::async(std::launch::async, indexRead);
+    else
+        indexRead();
     if (opened)
         d->format = RolodexFormat{decoder.encoding(), reader.hadByteOrderMark()};
     {
@@ -349,6 +358,8 @@ FileOutcome clsRolodex::GetFile(const QString &sFile)
     const QString firstText = decoder.encoding() == TextEncoding::Utf8 ? QString::fromUtf8(firstLine)
                                                                        : decodeWindows1252(firstLine);
     FillListBox(d->nameList, Delimiter(firstText, TAB, FieldName));
+    if (indexing.valid())
+        indexing.get();
     if (d->nameList.count() > 0) {
         d->nameList.clearSelection();
         d->nameList.setSelected(0, true);

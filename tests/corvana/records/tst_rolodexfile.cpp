@@ -252,6 +252,26 @@ private slots:
         QVERIFY(f.boxes.boxes.isEmpty());
     }
 
+    void aLargeFileIsIndexedAndListedWhole()
+    {
+        // Past a hundred thousand contacts the index and the sorted list
+        // are made on two processors at once.
+        Fixture f;
+        QByteArray bytes;
+        for (int i = 0; i < 120000; ++i)
+            bytes += QByteArray::number((i * 7919) % 120000).rightJustified(6, '0') + " Name\tTown "
+                     + QByteArray::number(i) + "\r\n";
+        QVERIFY(f.rolodex.GetFile(f.file("large.crv", bytes)).succeeded());
+        QCOMPARE(f.names.count(), 120000);
+        for (const int i : {0, 1, 59999, 119999}) {
+            const QString name = QString::number(i).rightJustified(6, QLatin1Char('0')) + " Name";
+            QCOMPARE(f.names.entry(i), name);
+            QVERIFY(f.rolodex.GetAddress(name).startsWith(name + "\tTown "));
+        }
+        QCOMPARE(f.names.currentIndex(), 0);
+        QCOMPARE(f.names.selectedIndexes(), QList<int>({0}));
+    }
+
     void unreadableFilesAreReported_data()
     {
         QTest::addColumn<QString>("kind");
