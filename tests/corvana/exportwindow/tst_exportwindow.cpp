@@ -67,23 +67,7 @@ class tst_ExportWindow : public MainWindowTest {
     // Alt+F, E; `act` works the export window.
     bool exportThroughMenu(std::function<void(QDialog *)> act)
     {
-        bool shown = false;
-        whenModalShows(window.get(), QStringLiteral("frmExport"), [&](QDialog *dialog) {
-            shown = true;
-            // A failed check leaves the callback early: the window still goes.
-            const auto closeAnyway = qScopeGuard([dialog] {
-                if (dialog->isVisible())
-                    dialog->reject();
-            });
-            act(dialog);
-        });
-        pressKey(window.get(), Qt::Key_F, Qt::AltModifier);
-        auto *fileMenu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
-        if (!fileMenu)
-            return false;
-        QTest::keyClick(fileMenu, Qt::Key_E);
-        window->activateWindow();
-        return shown;
+        return openThroughMenu(window.get(), Qt::Key_F, Qt::Key_E, QStringLiteral("frmExport"), std::move(act));
     }
 
 private slots:

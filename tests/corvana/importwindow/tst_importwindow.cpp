@@ -84,23 +84,7 @@ class tst_ImportWindow : public MainWindowTest {
     bool importThroughMenu(const QString &path, std::function<void(QDialog *)> act)
     {
         dialogs->fileAnswers.enqueue(path);
-        bool shown = false;
-        whenModalShows(window.get(), QStringLiteral("frmImport"), [&](QDialog *dialog) {
-            shown = true;
-            // A failed check leaves the callback early: the window still goes.
-            const auto closeAnyway = qScopeGuard([dialog] {
-                if (dialog->isVisible())
-                    dialog->reject();
-            });
-            act(dialog);
-        });
-        pressKey(window.get(), Qt::Key_F, Qt::AltModifier);
-        auto *fileMenu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
-        if (!fileMenu)
-            return false;
-        QTest::keyClick(fileMenu, Qt::Key_I);
-        window->activateWindow();
-        return shown;
+        return openThroughMenu(window.get(), Qt::Key_F, Qt::Key_I, QStringLiteral("frmImport"), std::move(act));
     }
     QString recordOf(const QString &name) const { return window->rolodex()->GetAddress(name); }
 

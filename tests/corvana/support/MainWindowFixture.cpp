@@ -5,6 +5,8 @@
 
 #include <QApplication>
 #include <QFile>
+#include <QMenu>
+#include <QScopeGuard>
 #include <QTimer>
 #include <QtTest>
 
@@ -106,6 +108,28 @@ void whenModalShows(QObject *owner, const QString &objectName, std::function<voi
         answer(dialog);
     });
     poll->start();
+}
+
+bool openThroughMenu(frmMain *window, int menuKey, int itemKey, const QString &objectName,
+                     std::function<void(QDialog *)> act)
+{
+    bool shown = false;
+    whenModalShows(window, objectName, [&](QDialog *dialog) {
+        shown = true;
+        // A failed check leaves the callback early: the window still goes.
+        const auto closeAnyway = qScopeGuard([dialog] {
+            if (dialog->isVisible())
+                dialog->reject();
+        });
+        act(dialog);
+    });
+    pressKey(window, menuKey, Qt::AltModifier);
+    auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+    if (!menu)
+        return false;
+    QTest::keyClick(menu, itemKey);
+    window->activateWindow();
+    return shown;
 }
 
 std::unique_ptr<frmMain> startWithLauncher(CorvanaSession &session, std::function<void(frmAction *)> choose)

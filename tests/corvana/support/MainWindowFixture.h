@@ -69,6 +69,12 @@ void whenLauncherShows(QObject *owner, std::function<void(frmAction *)> choose);
 // Runs `answer` on the modal window named `objectName` (frmPrefer, ...) as
 // soon as it is shown. The watch ends with `owner`, shown or not.
 void whenModalShows(QObject *owner, const QString &objectName, std::function<void(QDialog *)> answer);
+// Alt+`menuKey`, then `itemKey` in the menu that opens, as the user opens a
+// window from the menu bar; `act` works the modal window `objectName` when
+// it shows, and the window is closed afterwards even when a check in `act`
+// failed. False when that window never showed.
+bool openThroughMenu(frmMain *window, int menuKey, int itemKey, const QString &objectName,
+                     std::function<void(QDialog *)> act);
 
 template <typename T>
 T *control(QObject *window, const QString &name)
