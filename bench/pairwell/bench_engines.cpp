@@ -5,7 +5,7 @@
 // starts (its socket folder in PAIRWELL_BENCH_SERVER); without it only the
 // file is measured. Aim: Find Matches at 1,000,000 members under 250 ms.
 
-#include "pairwell/mainwindow/DataControl.h"
+#include "MemberWindowBench.h"
 #include "pairwell/mainwindow/frmPatientInfo.h"
 #include "pairwell/match/MatchEngine.h"
 #include "pairwell/members/MemberCursor.h"
@@ -50,27 +50,11 @@ extern "C" ssize_t recv(int socket, void *buffer, size_t length, int flags)
 
 namespace {
 
+using namespace bench;
+
 QTextStream out(stdout);
 
-double medianOf(QList<double> values)
-{
-    std::sort(values.begin(), values.end());
-    return values.at(values.size() / 2);
-}
-
 qint64 fileBytesRead();
-
-double medianMs(int repeats, const std::function<void()> &work)
-{
-    QList<double> times;
-    for (int i = 0; i < repeats; ++i) {
-        QElapsedTimer timer;
-        timer.start();
-        work();
-        times.append(timer.nsecsElapsed() / 1e6);
-    }
-    return medianOf(times);
-}
 
 // Bytes this process has received from sockets (the server) and read from
 // files (the SQLite file) so far.
@@ -100,18 +84,6 @@ void report(const QString &engine, int members, const QString &what, double ms, 
                .arg(ms, 9, 'f', 2)
                .arg(note.isEmpty() ? QString() : QStringLiteral("  (") + note + QLatin1Char(')'));
     out.flush();
-}
-
-void click(frmPatientInfo &window, const char *name)
-{
-    window.findChild<QPushButton *>(QString::fromLatin1(name))->click();
-}
-
-void arrow(frmPatientInfo &window, const char *view, const char *button)
-{
-    window.findChild<DataControl *>(QString::fromLatin1(view))
-        ->findChild<QToolButton *>(QString::fromLatin1(button))
-        ->click();
 }
 
 // Runs `statement` on the bench server's maintenance database.
@@ -151,20 +123,12 @@ void measureWindow(const QString &engine, const QString &location, int members)
                dialogs.inputAnswers.enqueue(QStringLiteral("müller"));
                click(w, "cmdSearch");
            }));
-    const QList<QPair<int, QString>> boxes = {{0, "Bench"}, {1, "Marker"}, {2, "555-0000"}, {6, "33"},
-                                              {13, "F"},    {16, "28"},    {15, "40"}};
-    for (const auto &[box, text] : boxes)
-        w.Text1(box)->setText(text);
-    while (w.CurrentQuestion() < 50) {
-        w.optAnswer(w.CurrentQuestion() % 2)->setChecked(true);
-        click(w, "cmdNextQuestion");
-    }
+    enterBenchMember(w);
     dialogs.clearShown();
     report(engine, members, QStringLiteral("\"Save All Info\" (views refreshed)"),
            medianMs(5, [&] { click(w, "cmdSaveAll"); }));
-    if (dialogs.boxes.isEmpty()
-        || dialogs.boxes.last().text != QStringLiteral("New member successfully added to database!"))
-        out << "  unexpected: " << (dialogs.boxes.isEmpty() ? QString() : dialogs.boxes.last().text) << "\n";
+    if (const QString unexpected = unlessMemberAdded(dialogs); !unexpected.isEmpty())
+        out << "  unexpected: " << unexpected << "\n";
     qunsetenv("PAIRWELL_DATABASE");
 }
 

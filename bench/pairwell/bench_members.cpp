@@ -3,7 +3,7 @@
 // 100,000 and 1,000,000 members. Baseline: one full read of the table
 // (what any operation that is not indexed would cost at least).
 
-#include "pairwell/mainwindow/DataControl.h"
+#include "MemberWindowBench.h"
 #include "pairwell/mainwindow/frmPatientInfo.h"
 #include "pairwell/members/MemberDatabase.h"
 #include "pairwell/members/MemberGenerator.h"
@@ -25,21 +25,9 @@
 
 namespace {
 
-QTextStream out(stdout);
+using namespace bench;
 
-// Median of `repeats` runs of `work`, in milliseconds.
-double medianMs(int repeats, const std::function<void()> &work)
-{
-    QList<double> times;
-    for (int i = 0; i < repeats; ++i) {
-        QElapsedTimer timer;
-        timer.start();
-        work();
-        times.append(timer.nsecsElapsed() / 1e6);
-    }
-    std::sort(times.begin(), times.end());
-    return times.at(times.size() / 2);
-}
+QTextStream out(stdout);
 
 void report(const QString &what, int members, double ms, const QString &note = QString())
 {
@@ -49,18 +37,6 @@ void report(const QString &what, int members, double ms, const QString &note = Q
                .arg(ms, 9, 'f', 2)
                .arg(note.isEmpty() ? QString() : QStringLiteral("  (") + note + QLatin1Char(')'));
     out.flush();
-}
-
-void click(frmPatientInfo &window, const char *name)
-{
-    window.findChild<QPushButton *>(QString::fromLatin1(name))->click();
-}
-
-void arrow(frmPatientInfo &window, const char *view, const char *button)
-{
-    window.findChild<DataControl *>(QString::fromLatin1(view))
-        ->findChild<QToolButton *>(QString::fromLatin1(button))
-        ->click();
 }
 
 void run(int members)
@@ -144,20 +120,12 @@ void run(int members)
 
     // A new member with every answer, then "Save All Info" (the first save
     // adds, the later ones replace the same member).
-    const QList<QPair<int, QString>> boxes = {{0, "Bench"}, {1, "Marker"}, {2, "555-0000"}, {6, "33"},
-                                              {13, "F"},    {16, "28"},    {15, "40"}};
-    for (const auto &[box, text] : boxes)
-        w.Text1(box)->setText(text);
-    while (w.CurrentQuestion() < 50) {
-        w.optAnswer(w.CurrentQuestion() % 2)->setChecked(true);
-        click(w, "cmdNextQuestion");
-    }
+    enterBenchMember(w);
     dialogs.clearShown();
     report(QStringLiteral("\"Save All Info\" (add, views refreshed)"), members,
            medianMs(10, [&] { click(w, "cmdSaveAll"); }));
-    if (dialogs.boxes.isEmpty()
-        || dialogs.boxes.last().text != QStringLiteral("New member successfully added to database!"))
-        out << "  unexpected: " << (dialogs.boxes.isEmpty() ? QString() : dialogs.boxes.last().text) << "\n";
+    if (const QString unexpected = unlessMemberAdded(dialogs); !unexpected.isEmpty())
+        out << "  unexpected: " << unexpected << "\n";
 
     w.Text1(19)->setText(QStringLiteral("555-1234"));
     report(QStringLiteral("\"Save Now\" (edit tab)"), members, medianMs(10, [&] {

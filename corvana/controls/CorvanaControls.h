@@ -178,9 +178,9 @@ public:
     // what the user types or clicks waits until it is cleared.
     void setKeepProgramPainting(bool keep) { m_keepProgramPainting = keep; }
 
+private:
     static constexpr int RepaintIntervalMs = 40;
 
-private:
     QElapsedTimer m_sinceRepaint;
     bool m_keepProgramPainting = false;
 };

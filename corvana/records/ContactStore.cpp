@@ -1,15 +1,6 @@
 #include "corvana/records/ContactStore.h"
 
-#include <QStringDecoder>
-#include <QStringEncoder>
-
-namespace {
-
-// Each record decodes on its own: a byte order mark at its start is a
-// character of the record, not a mark to drop.
-constexpr auto RecordDecoding = QStringConverter::Flag::Stateless | QStringConverter::Flag::ConvertInitialBom;
-
-} // namespace
+#include "corvana/records/TextCodec.h"
 
 void ContactStore::clear()
 {
@@ -21,7 +12,7 @@ void ContactStore::clear()
 ContactStore::Place ContactStore::keep(QStringView text)
 {
     // Three bytes of UTF-8 at most for each UTF-16 unit.
-    QStringEncoder encoder(QStringEncoder::Utf8, RecordDecoding);
+    QStringEncoder encoder = recordEncoder();
     char *room = m_blocks.reserve(3 * text.size());
     char *end = encoder.appendToBuffer(room, text);
     return m_blocks.commit(end - room);
@@ -29,7 +20,7 @@ ContactStore::Place ContactStore::keep(QStringView text)
 
 QString ContactStore::decodeRecord(QByteArrayView utf8)
 {
-    QStringDecoder decoder(QStringDecoder::Utf8, RecordDecoding);
+    QStringDecoder decoder = recordDecoder();
     return decoder.decode(utf8);
 }
 
@@ -60,13 +51,13 @@ QStringView ContactStore::decode(qsizetype i, std::vector<char16_t> &buffer) con
     // UTF-8 never takes fewer bytes than UTF-16 takes units.
     if (buffer.size() < size_t(bytes.size()))
         buffer.resize(size_t(bytes.size()));
-    QStringDecoder decoder(QStringDecoder::Utf8, RecordDecoding);
+    QStringDecoder decoder = recordDecoder();
     QChar *begin = reinterpret_cast<QChar *>(buffer.data());
     const QChar *end = decoder.appendToBuffer(begin, bytes);
     return QStringView(begin, end - begin);
 }
 
-bool ContactStore::compactDroppingOthers(std::vector<Place> &alsoKept)
+bool ContactStore::compact()
 {
     qint64 recordBytes = 0;
     for (const Place &place : m_records)
@@ -83,7 +74,6 @@ bool ContactStore::compactDroppingOthers(std::vector<Place> &alsoKept)
         places.push_back(fresh.add(m_blocks.data(place), place.size));
     m_blocks = std::move(fresh);
     m_records = std::move(places);
-    alsoKept.clear();
     return true;
 }
 

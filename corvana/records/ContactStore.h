@@ -27,7 +27,6 @@ public:
     // `utf8` must be valid UTF-8.
     void appendUtf8(QByteArrayView utf8) { m_records.push_back(keepUtf8(utf8)); }
     void append(QStringView text) { m_records.push_back(keep(text)); }
-    void setUtf8(qsizetype i, QByteArrayView utf8) { m_records[size_t(i)] = keepUtf8(utf8); }
     void set(qsizetype i, QStringView text) { m_records[size_t(i)] = keep(text); }
 
     QByteArrayView utf8(qsizetype i) const { return utf8At(m_records[size_t(i)]); }
@@ -48,18 +47,16 @@ public:
     QByteArrayView utf8At(const Place &place) const { return {m_blocks.data(place), qsizetype(place.size)}; }
     QString textAt(const Place &place) const { return decodeRecord(utf8At(place)); }
 
-    // A record's bytes as text. A byte order mark at the start of a record
-    // is one of its characters (the file's own mark is no part of a line).
+    // A record's bytes as text, as recordDecoder() converts them.
     static QString decodeRecord(QByteArrayView utf8);
     // Decodes record `i` into `buffer` (reused from call to call, so that a
     // walk over every record allocates nothing); valid until the next call.
     QStringView decode(qsizetype i, std::vector<char16_t> &buffer) const;
 
     // Copies the records into fresh blocks when more than a quarter of the
-    // bytes held belong to nothing but `alsoKept`'s old versions and
-    // replaced texts; `alsoKept` is left empty, as its places would point
-    // into the old blocks. Returns whether it copied.
-    bool compactDroppingOthers(std::vector<Place> &alsoKept);
+    // bytes held are no record's (old versions, texts kept with keep()).
+    // Places taken before point nowhere once it returns true.
+    bool compact();
 
 private:
     TextBlocks<char> m_blocks;

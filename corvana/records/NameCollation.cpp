@@ -68,11 +68,6 @@ NameCollation::NameCollation(const QLocale &locale)
     m_backwardSecondary = m_collator.compare(QStringLiteral("côte"), QStringLiteral("coté")) < 0;
 }
 
-void NameCollation::learn(const QStringList &names)
-{
-    learnAll(names);
-}
-
 void NameCollation::learn(const NameTexts &names)
 {
     learnAll(names);

@@ -36,7 +36,6 @@ public:
 
     // Makes the characters of `names`, and the pairs of them that follow
     // each other, known. Only what is new costs calls of the collator.
-    void learn(const QStringList &names);
     void learn(const NameTexts &names);
     void learn(QStringView name);
 

@@ -1,6 +1,6 @@
 #include "corvana/records/NameTexts.h"
 
-#include <QStringDecoder>
+#include "corvana/records/TextCodec.h"
 
 NameTexts::NameTexts(const QStringList &names)
 {
@@ -13,8 +13,7 @@ void NameTexts::appendUtf8(QByteArrayView utf8)
 {
     // UTF-8 never takes fewer bytes than UTF-16 takes units, so the room
     // for as many units as bytes holds the name.
-    QStringDecoder decoder(QStringDecoder::Utf8,
-                           QStringConverter::Flag::Stateless | QStringConverter::Flag::ConvertInitialBom);
+    QStringDecoder decoder = recordDecoder();
     QChar *room = reinterpret_cast<QChar *>(m_blocks.reserve(utf8.size()));
     const QChar *end = decoder.appendToBuffer(room, utf8);
     const Place place = m_blocks.commit(end - room);

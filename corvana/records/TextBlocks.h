@@ -46,7 +46,6 @@ public:
             // stays the one to fill.
             m_blocks.push_back(std::make_unique_for_overwrite<Unit[]>(size_t(size)));
             m_reserved = {quint32(m_blocks.size() - 1), 0, quint32(size)};
-            m_held += size;
             return m_blocks.back().get();
         }
         if (m_current < 0 || m_used + size > m_capacity) {
@@ -57,7 +56,6 @@ public:
             m_blocks.push_back(std::make_unique_for_overwrite<Unit[]>(size_t(m_capacity)));
             m_current = qsizetype(m_blocks.size()) - 1;
             m_used = 0;
-            m_held += m_capacity;
         }
         m_reserved = {quint32(m_current), quint32(m_used), quint32(size)};
         return m_blocks[size_t(m_current)].get() + m_used;
@@ -74,8 +72,7 @@ public:
         return place;
     }
 
-    // Units held in blocks, and units of every text ever added.
-    qint64 unitsHeld() const { return m_held; }
+    // Units of every text ever added.
     qint64 unitsAdded() const { return m_texts; }
 
     void clear()
@@ -86,7 +83,6 @@ public:
         m_used = 0;
         m_capacity = 0;
         m_nextCapacity = FirstBlockUnits;
-        m_held = 0;
         m_texts = 0;
     }
 
@@ -101,6 +97,5 @@ private:
     qsizetype m_capacity = 0; // and its size
     qsizetype m_nextCapacity = FirstBlockUnits;
     Place m_reserved;
-    qint64 m_held = 0;
     qint64 m_texts = 0;
 };

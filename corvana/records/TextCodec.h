@@ -5,6 +5,8 @@
 #include <QByteArray>
 #include <QByteArrayView>
 #include <QString>
+#include <QStringDecoder>
+#include <QStringEncoder>
 #include <QStringView>
 
 // A file that is valid UTF-8 is taken as UTF-8, any other as Windows-1252,
@@ -26,6 +28,20 @@ bool appendWindows1252(QStringView text, QByteArray &out);
 bool fitsWindows1252(QStringView text);
 
 QString decodeText(QByteArrayView bytes, TextEncoding encoding);
+
+// The collection holds each record (and each name cut from one) as UTF-8
+// of its own: it is converted on its own, and a byte order mark at its
+// start is one of its characters (the file's own mark is no part of a
+// line).
+inline QStringDecoder recordDecoder()
+{
+    return QStringDecoder(QStringDecoder::Utf8,
+                          QStringConverter::Flag::Stateless | QStringConverter::Flag::ConvertInitialBom);
+}
+inline QStringEncoder recordEncoder()
+{
+    return QStringEncoder(QStringEncoder::Utf8, QStringConverter::Flag::Stateless);
+}
 
 // The UTF-8 byte order mark.
 inline constexpr char Utf8Bom[] = "\xEF\xBB\xBF";

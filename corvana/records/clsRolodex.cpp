@@ -270,7 +270,7 @@ FileOutcome clsRolodex::SaveFile(const QString &sFile)
         if (failure.isEmpty()) {
             // What was replaced since the last read or save is no longer
             // needed for a merge: the file now holds the collection.
-            d->contacts.compactDroppingOthers(d->knownRecords);
+            d->contacts.compact();
             d->remember(sFile, written, d->livePlaces());
         }
     } catch (const std::bad_alloc &) {

@@ -86,18 +86,18 @@ QStringList ResultsFileLines(const QString &firstName, const QString &lastName, 
     qsizetype phoneLength = 0;
     for (qsizetype i = 0; i < rows.size(); ++i) {
         const MatchRow &row = rows.at(i);
-        const QString firstName = withoutTabs(row.FirstName);
-        const QString lastName = withoutTabs(row.LastName);
+        const QString rowFirstName = withoutTabs(row.FirstName);
+        const QString rowLastName = withoutTabs(row.LastName);
         const QString homePhone = withoutTabs(row.HomePhone);
-        const qsizetype first = TrimSpaces(firstName).size();
-        const qsizetype last = TrimSpaces(lastName).size();
+        const qsizetype first = TrimSpaces(rowFirstName).size();
+        const qsizetype last = TrimSpaces(rowLastName).size();
         const qsizetype phone = TrimSpaces(homePhone).size();
         if (i == 0) {
             firstLength = first;
             lastLength = last;
             phoneLength = phone;
         }
-        lines.append(firstName + spaces(10 - (first - firstLength)) + lastName + spaces(15 - (last - lastLength))
+        lines.append(rowFirstName + spaces(10 - (first - firstLength)) + rowLastName + spaces(15 - (last - lastLength))
                      + homePhone + spaces(17 - (phone - phoneLength)) + row.Score);
     }
     return lines;

@@ -14,17 +14,6 @@
 #include <QSqlQuery>
 #include <QtTest>
 
-Q_DECLARE_METATYPE(WriteOutcome)
-
-namespace QTest {
-template <>
-inline char *toString(const WriteOutcome &outcome)
-{
-    const char *names[] = {"Written", "MemberGone", "ChangedMeanwhile", "Failed"};
-    return qstrdup(names[static_cast<int>(outcome)]);
-}
-} // namespace QTest
-
 class tst_BothEngines : public QObject {
     Q_OBJECT
 private slots:

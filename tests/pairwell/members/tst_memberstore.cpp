@@ -74,17 +74,6 @@ private:
     QString m_error;
 };
 
-Q_DECLARE_METATYPE(WriteOutcome)
-
-namespace QTest {
-template <>
-inline char *toString(const WriteOutcome &outcome)
-{
-    const char *names[] = {"Written", "MemberGone", "ChangedMeanwhile", "Failed"};
-    return qstrdup(names[static_cast<int>(outcome)]);
-}
-} // namespace QTest
-
 class tst_MemberStore : public QObject {
     Q_OBJECT
 private slots:

@@ -3,8 +3,10 @@
 #include "pairwell/members/Member.h"
 #include "support/ScopedProgramFolder.h"
 
+#include <QMetaType>
 #include <QString>
 #include <QStringList>
+#include <QTest>
 #include <QVariantList>
 #include <QVariantMap>
 
@@ -43,3 +45,15 @@ void AnotherToolsTable(const QString &databasePath, int count);
 
 // Every row of People as stored, column name -> value, in stored order.
 QList<QVariantMap> StoredRows(const QString &databasePath);
+
+// Write outcomes in data-driven tests and by name in failure messages.
+Q_DECLARE_METATYPE(WriteOutcome)
+
+namespace QTest {
+template <>
+inline char *toString(const WriteOutcome &outcome)
+{
+    const char *names[] = {"Written", "MemberGone", "ChangedMeanwhile", "Failed"};
+    return qstrdup(names[static_cast<int>(outcome)]);
+}
+} // namespace QTest
